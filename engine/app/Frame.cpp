@@ -1,0 +1,33 @@
+#include "engine/app/Frame.h"
+
+#include "engine/core/FrameHooks.h"
+#include "engine/core/World.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Time.h"
+#include "engine/time/Tween.h"
+
+namespace engine {
+
+void RunFrame(float unscaledSeconds) {
+    Time::BeginFrame(unscaledSeconds);
+    World& world = World::Get();
+    FrameHooks::Run(FramePhase::Input);
+    world.RunStartPass();
+    world.RunUpdatePass();
+    Tweens::Tick(Time::deltaTime(), Time::unscaledDeltaTime());
+    RoutineScheduler::Get().Tick();
+    FrameHooks::Run(FramePhase::Navigation);
+    FrameHooks::Run(FramePhase::Animation);
+    FrameHooks::Run(FramePhase::Physics);
+    FrameHooks::Run(FramePhase::Render);
+    world.EndFrame();
+}
+
+void ResetRuntime() {
+    World::Get().Clear();
+    RoutineScheduler::Get().Clear();
+    Tweens::Clear();
+    Time::Reset();
+}
+
+} // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Liveness.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a game object, relative to its parent. Y is up, Z is forward;
+// a positive rotation about Y turns clockwise seen from above.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return owner; }
+    const LifeToken& Life() const;
+
+    // Local pose.
+    const glm::vec3& localPosition() const { return localPos; }
+    const glm::quat& localRotation() const { return localRot; }
+    const glm::vec3& localScale() const { return localScl; }
+    void SetLocalPosition(const glm::vec3& value);
+    void SetLocalRotation(const glm::quat& value);
+    void SetLocalScale(const glm::vec3& value);
+    void SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    // World pose.
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void SetPosition(const glm::vec3& value);
+    void SetRotation(const glm::quat& value);
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    void SetForward(const glm::vec3& direction);
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    glm::vec3 TransformPoint(const glm::vec3& point) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
+    glm::vec3 TransformDirection(const glm::vec3& direction) const { return rotation() * direction; }
+    glm::vec3 InverseTransformDirection(const glm::vec3& direction) const;
+
+    void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(const glm::vec3& axis, float degrees, Space relativeTo = Space::Self);
+    void Translate(const glm::vec3& translation, Space relativeTo = Space::Self);
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    void LookAt(const Transform& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0)) {
+        LookAt(target.position(), worldUp);
+    }
+
+    // Hierarchy.
+    Transform* parent() const { return parentTransform; }
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(childList.size()); }
+    Transform* GetChild(int index) const { return childList[static_cast<size_t>(index)]; }
+    const std::vector<Transform*>& children() const { return childList; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Finds a descendant by a path of child names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    Transform* root();
+    bool IsChildOf(const Transform& other) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    void DetachFromParent();
+
+    GameObject* owner;
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> childList;
+    glm::vec3 localPos{0.0f};
+    glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScl{1.0f};
+};
+
+// Rotation from Euler angles in degrees, applied Z, then X, then Y.
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& rotation);
+
+} // namespace engine

@@ -1,0 +1,91 @@
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/World.h"
+#include "support/EngineFixture.h"
+
+using engine::GameObject;
+
+namespace {
+
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
+
+class TransformTest : public testsupport::EngineFixture {};
+
+TEST_F(TransformTest, PositiveYawTurnsForwardClockwiseSeenFromAbove) {
+    auto& t = GameObject::Create("a")->transform();
+    t.SetEulerAngles({0, 90, 0});
+    EXPECT_TRUE(Near(t.forward(), {1, 0, 0}));
+    t.SetEulerAngles({0, 0, 0});
+    t.Rotate({0, 1, 0}, 90.0f);
+    EXPECT_TRUE(Near(t.forward(), {1, 0, 0}));
+}
+
+TEST_F(TransformTest, WorldPoseComposesThroughParents) {
+    auto& parent = GameObject::Create("p")->transform();
+    auto& child = GameObject::Create("c", &parent)->transform();
+    parent.SetPosition({10, 0, 0});
+    parent.SetEulerAngles({0, 90, 0});
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+    EXPECT_TRUE(Near(child.position(), {12, 0, 0}));
+    child.SetPosition({10, 5, 0});
+    EXPECT_TRUE(Near(child.localPosition(), {0, 2.5f, 0}));
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseWhenAsked) {
+    auto& parent = GameObject::Create("p")->transform();
+    parent.SetPosition({5, 0, 5});
+    parent.SetEulerAngles({0, 45, 0});
+    auto& child = GameObject::Create("c")->transform();
+    child.SetPosition({1, 2, 3});
+    child.SetParent(&parent, true);
+    EXPECT_TRUE(Near(child.position(), {1, 2, 3}));
+    child.SetParent(nullptr, false);
+    EXPECT_FALSE(Near(child.position(), {1, 2, 3}));
+}
+
+TEST_F(TransformTest, EulerRoundTrip) {
+    for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(80, 200, 5), glm::vec3(0, 270, 0)}) {
+        const glm::quat q = engine::EulerToQuat(e);
+        const glm::quat back = engine::EulerToQuat(engine::QuatToEuler(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f);
+    }
+}
+
+TEST_F(TransformTest, LookAtFacesTheTarget) {
+    auto& t = GameObject::Create("a")->transform();
+    t.SetPosition({1, 0, 1});
+    t.LookAt(glm::vec3(1, 0, 11));
+    EXPECT_TRUE(Near(t.forward(), {0, 0, 1}));
+    t.LookAt(glm::vec3(-9, 0, 1));
+    EXPECT_TRUE(Near(t.forward(), {-1, 0, 0}));
+}
+
+TEST_F(TransformTest, SiblingOrderAndFind) {
+    auto& root = GameObject::Create("root")->transform();
+    auto& a = GameObject::Create("a", &root)->transform();
+    auto& b = GameObject::Create("b", &root)->transform();
+    GameObject::Create("leaf", &b);
+    EXPECT_EQ(b.GetSiblingIndex(), 1);
+    b.SetAsFirstSibling();
+    EXPECT_EQ(root.GetChild(0), &b);
+    EXPECT_EQ(a.GetSiblingIndex(), 1);
+    ASSERT_NE(root.Find("b/leaf"), nullptr);
+    EXPECT_EQ(root.Find("b/leaf")->gameObject()->name, "leaf");
+    EXPECT_EQ(root.Find("a/leaf"), nullptr);
+    EXPECT_EQ(engine::World::Get().FindByPath("root/b/leaf"), root.Find("b/leaf")->gameObject());
+}
+
+TEST_F(TransformTest, ReparentingUnderInactiveParentDisables) {
+    auto* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("c");
+    child->transform().SetParent(&parent->transform());
+    EXPECT_FALSE(child->activeInHierarchy());
+    child->transform().SetParent(nullptr);
+    EXPECT_TRUE(child->activeInHierarchy());
+}
+
+} // namespace
