@@ -1,9 +1,25 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "engine/app/Frame.h"
+#include "engine/app/Boot.h"
+#include "engine/app/RunOptions.h"
+#include "engine/app/Runner.h"
+#include "engine/log/Debug.h"
+#include "engine/scene/SceneManager.h"
 
-int main(int, char**) {
-    for (int i = 0; i < 10; ++i) engine::RunFrame(1.0f / 60.0f);
-    std::puts("Lane Battle");
-    return 0;
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    engine::RunOptions options;
+    std::string error;
+    if (!engine::ParseRunOptions(args, options, error)) {
+        std::fprintf(stderr, "lane-battle: %s\n%s\n", error.c_str(), engine::RunOptionsUsage().c_str());
+        return 2;
+    }
+    engine::Debug::SetQuiet(options.quiet);
+    engine::RegisterEngineTypes();
+    if (!engine::OpenSaveStore(options))
+        std::fprintf(stderr, "lane-battle: running without saved progress\n");
+    auto boot = [] { return engine::SceneManager::LoadSceneNow(0); };
+    return engine::RunHeadless(options, boot);
 }

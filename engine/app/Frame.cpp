@@ -1,7 +1,9 @@
 #include "engine/app/Frame.h"
 
+#include "engine/app/Script.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/time/Tween.h"
@@ -11,6 +13,7 @@ namespace engine {
 void RunFrame(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
     World& world = World::Get();
+    FrameHooks::Run(FramePhase::BeginFrame);
     FrameHooks::Run(FramePhase::Input);
     world.RunStartPass();
     world.RunUpdatePass();
@@ -28,6 +31,9 @@ void ResetRuntime() {
     RoutineScheduler::Get().Clear();
     Tweens::Clear();
     Time::Reset();
+    SceneManager::Reset();
+    Application::ResetQuit();
+    ClearDeferredSteps();
 }
 
 } // namespace engine

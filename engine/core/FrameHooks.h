@@ -5,8 +5,9 @@
 namespace engine {
 
 // Steps of a frame that modules plug into. The app runs them in this order around the update pass:
-// Input -> (start, update, tweens, routines) -> Navigation -> Animation -> Physics -> Render.
-enum class FramePhase { Input, Navigation, Animation, Physics, Render, Count };
+// BeginFrame (scripted actions, scene loads) -> Input -> (start, update, tweens, routines) -> Navigation
+// -> Animation -> Physics -> Render.
+enum class FramePhase { BeginFrame, Input, Navigation, Animation, Physics, Render, Count };
 
 class FrameHooks {
 public:

@@ -1,0 +1,19 @@
+#include "engine/app/Boot.h"
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/Asset.h"
+#include "engine/reflect/Template.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+    if (!Assets::HasLoader<Template>()) Assets::RegisterLoader<Template>(&LoadTemplate);
+}
+
+bool OpenSaveStore(const RunOptions& options) {
+    std::string dir = options.dataDir.empty() ? PlayerPrefs::DefaultDirectory() : options.dataDir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return PlayerPrefs::Open(dir + "prefs.sqlite");
+}
+
+} // namespace engine

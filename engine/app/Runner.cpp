@@ -1,0 +1,104 @@
+#include "engine/app/Runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "engine/app/Frame.h"
+#include "engine/app/Script.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/random/Random.h"
+#include "engine/reflect/Dump.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/JsonWriter.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+std::map<std::string, std::function<std::string()>>& Sections() {
+    static std::map<std::string, std::function<std::string()>> sections;
+    return sections;
+}
+} // namespace
+
+void RegisterDumpSection(const std::string& name, std::function<std::string()> writer) {
+    Sections()[name] = std::move(writer);
+}
+
+std::string BuildDump() {
+    JsonWriter w;
+    w.BeginObject();
+    w.Key("frame").Value(static_cast<int64_t>(Time::frameCount()));
+    w.Key("time").Value(Time::unscaledTime());
+    w.Key("world").Raw(DumpWorldJson());
+    w.Key("prefs").Raw(PlayerPrefs::DumpJson());
+    for (const auto& [name, writer] : Sections()) w.Key(name).Raw(writer());
+    w.EndObject();
+    return w.Take();
+}
+
+bool WriteTextFile(const std::string& file, const std::string& text, std::string& error) {
+    std::ofstream out(file, std::ios::binary);
+    if (!out) {
+        error = file + ": cannot write file";
+        return false;
+    }
+    out << text;
+    return static_cast<bool>(out);
+}
+
+namespace {
+bool builtInsRegistered = false;
+} // namespace
+
+void RegisterBuiltInScriptActions() {
+    if (builtInsRegistered) return;
+    builtInsRegistered = true;
+    Script::RegisterAction("quit", [](const Json&, std::string&) {
+        Application::Quit();
+        return true;
+    });
+    Script::RegisterAction("dump", [](const Json& line, std::string& error) {
+        auto file = line.find("file");
+        if (file == line.end() || !file->is_string()) {
+            error = "needs \"file\"";
+            return false;
+        }
+        return WriteTextFile(file->get<std::string>(), BuildDump(), error);
+    });
+}
+
+int RunHeadless(const RunOptions& options, const std::function<bool()>& boot) {
+    RegisterBuiltInScriptActions();
+    Random::InitState(options.seed);
+    Script script;
+    std::string error;
+    if (!options.script.empty() && !script.Load(options.script, error)) {
+        std::fprintf(stderr, "lane-battle: bad script: %s\n", error.c_str());
+        return 3;
+    }
+    if (!boot()) {
+        std::fprintf(stderr, "lane-battle: boot failed\n");
+        return 4;
+    }
+    std::string scriptError;
+    FrameHooks::Set(FramePhase::BeginFrame, "script", [&] {
+        if (scriptError.empty() && !script.RunDue(Time::unscaledTime(), scriptError)) Application::Quit();
+    });
+    const int64_t budget = options.FrameBudget();
+    for (int64_t frame = 0; frame < budget && !Application::IsQuitRequested(); ++frame) RunFrame(options.dt);
+    FrameHooks::Remove(FramePhase::BeginFrame, "script");
+    if (!scriptError.empty()) {
+        std::fprintf(stderr, "lane-battle: script failed: %s\n", scriptError.c_str());
+        return 3;
+    }
+    if (!options.dump.empty() && !WriteTextFile(options.dump, BuildDump(), error)) {
+        std::fprintf(stderr, "lane-battle: %s\n", error.c_str());
+        return 5;
+    }
+    return 0;
+}
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace engine {
+
+// Shared handle to a loaded asset, named by its content path ("templates/units/unit1", "meshes/coin").
+template <class T>
+class Asset {
+public:
+    Asset() = default;
+    Asset(std::shared_ptr<T> object, std::string path) : ptr(std::move(object)), assetPath(std::move(path)) {}
+
+    T* get() const { return ptr.get(); }
+    T* operator->() const { return ptr.get(); }
+    T& operator*() const { return *ptr; }
+    explicit operator bool() const { return ptr != nullptr; }
+    const std::string& path() const { return assetPath; }
+    const std::shared_ptr<T>& shared() const { return ptr; }
+    friend bool operator==(const Asset& a, const Asset& b) { return a.ptr == b.ptr; }
+
+private:
+    std::shared_ptr<T> ptr;
+    std::string assetPath;
+};
+
+// Asset loading by content path, cached per type and path. Modules register a loader per asset type.
+class Assets {
+public:
+    template <class T>
+    using Loader = std::function<std::shared_ptr<T>(const std::string& path, std::string& error)>;
+
+    template <class T>
+    static void RegisterLoader(Loader<T> loader) {
+        SetLoader(typeid(T), [loader = std::move(loader)](const std::string& path, std::string& error) {
+            return std::static_pointer_cast<void>(loader(path, error));
+        });
+    }
+
+    // Loads (or returns the cached) asset; on failure logs the error (and returns it through `error`).
+    template <class T>
+    static Asset<T> Load(const std::string& path, std::string* error = nullptr) {
+        return Asset<T>(std::static_pointer_cast<T>(LoadErased(typeid(T), path, error)), path);
+    }
+    template <class T>
+    static void Put(const std::string& path, std::shared_ptr<T> object) {
+        PutErased(typeid(T), path, std::static_pointer_cast<void>(std::move(object)));
+    }
+    template <class T>
+    static bool HasLoader() {
+        return HasLoaderErased(typeid(T));
+    }
+
+    static const std::string& ContentDir();
+    static void SetContentDir(std::string directory);
+    // The file of a content path: ContentDir() + "/" + path (+ extension).
+    static std::string ContentPath(const std::string& path, const std::string& extension = "");
+    static bool ReadText(const std::string& file, std::string& out, std::string& error);
+    // Forgets cached assets (loaders stay).
+    static void ClearCache();
+
+private:
+    using ErasedLoader = std::function<std::shared_ptr<void>(const std::string&, std::string&)>;
+    static void SetLoader(std::type_index type, ErasedLoader loader);
+    static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path,
+                                            std::string* error);
+    static void PutErased(std::type_index type, const std::string& path, std::shared_ptr<void> object);
+    static bool HasLoaderErased(std::type_index type);
+};
+
+} // namespace engine

@@ -1,0 +1,190 @@
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/World.h"
+#include "engine/log/Debug.h"
+#include "engine/reflect/Dump.h"
+#include "engine/reflect/Registry.h"
+#include "engine/reflect/Template.h"
+#include "engine/scene/SceneManager.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+enum class Kind { Small = 0, Large = 1 };
+ENGINE_ENUM_NAMES(Kind, {Kind::Small, "Small"}, {Kind::Large, "Large"})
+
+struct Stats {
+    float hp = 0;
+    std::vector<std::string> tags;
+    template <class V>
+    void Reflect(V& v) {
+        v("hp", hp);
+        v("tags", tags);
+    }
+};
+
+class Part : public Component {
+public:
+    int index = 0;
+    template <class V>
+    void Reflect(V& v) {
+        v("index", index);
+    }
+};
+
+class Body : public Component {
+public:
+    Kind kind = Kind::Small;
+    Stats stats;
+    Ref<Part> head;
+    Ref<Transform> hand;
+    std::vector<Ref<Part>> parts;
+    NullableString label;
+    int awakeSawParts = -1;
+    template <class V>
+    void Reflect(V& v) {
+        v("kind", kind);
+        v("stats", stats);
+        v("head", head);
+        v("hand", hand);
+        v("parts", parts);
+        v("label", label);
+    }
+    void Awake() override { awakeSawParts = static_cast<int>(parts.size()); }
+};
+
+class TemplateTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        RegisterComponent<Part>("Part");
+        RegisterComponent<Body>("Body");
+    }
+    static Json UnitDescription() {
+        return Json::parse(R"({
+          "name": "Unit", "layer": 8,
+          "transform": {"position": [1, 0, 2], "rotation": [0, 90, 0]},
+          "components": [{"type": "Body", "kind": "Large", "stats": {"hp": 50, "tags": ["a", "b"]},
+                          "head": {"ref": "Head", "component": "Part"}, "hand": {"ref": "Arm/Hand"},
+                          "parts": [{"ref": "Head"}, {"ref": "Arm/Hand"}], "label": null}],
+          "children": [
+            {"name": "Head", "components": [{"type": "Part", "index": 1}]},
+            {"name": "Arm", "active": false, "children": [
+              {"name": "Hand", "components": [{"type": "Part", "index": 2}]}]}
+          ]})");
+    }
+};
+
+TEST_F(TemplateTest, InstantiateTwiceGivesCopiesWhoseReferencesPointIntoEachCopy) {
+    const Json description = UnitDescription();
+    GameObject* a = InstantiateJson(description, "unit.json");
+    GameObject* b = InstantiateJson(description, "unit.json");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    for (GameObject* copy : {a, b}) {
+        Body* body = copy->GetComponent<Body>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->kind, Kind::Large);
+        EXPECT_FLOAT_EQ(body->stats.hp, 50.0f);
+        EXPECT_EQ(body->stats.tags, (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(body->head->gameObject(), copy->transform().Find("Head")->gameObject());
+        EXPECT_EQ(body->hand.get(), copy->transform().Find("Arm/Hand"));
+        ASSERT_EQ(body->parts.size(), 2u);
+        EXPECT_EQ(body->parts[1]->index, 2);
+        EXPECT_FALSE(body->label.has_value());
+        EXPECT_EQ(body->awakeSawParts, 2) << "Awake runs after fields and references are set";
+        EXPECT_EQ(copy->layer, 8);
+        EXPECT_FALSE(copy->transform().Find("Arm")->gameObject()->activeSelf());
+    }
+    EXPECT_NE(a->GetComponent<Body>()->head.get(), b->GetComponent<Body>()->head.get());
+}
+
+TEST_F(TemplateTest, LiveCopyKeepsFieldsAndRelativeReferences) {
+    GameObject* original = InstantiateJson(UnitDescription(), "unit.json");
+    original->GetComponent<Body>()->stats.hp = 7.0f;
+    GameObject* copy = InstantiateCopy(*original);
+    ASSERT_NE(copy, nullptr);
+    Body* body = copy->GetComponent<Body>();
+    EXPECT_FLOAT_EQ(body->stats.hp, 7.0f);
+    EXPECT_EQ(body->head->gameObject(), copy->transform().Find("Head")->gameObject());
+}
+
+struct BadCase {
+    const char* json;
+    const char* expected;
+};
+
+TEST_F(TemplateTest, BadTemplatesNameFileObjectAndField) {
+    const BadCase cases[] = {
+        {R"({"name":"U","components":[{"type":"Body","kind":"Huge"}]})",
+         "unit.json: U: components[0](Body).kind: unknown value \"Huge\""},
+        {R"({"name":"U","components":[{"type":"Body","stats":{"hp":"lots"}}]})",
+         "unit.json: U: components[0](Body).stats.hp: expected a number"},
+        {R"({"name":"U","components":[{"type":"Body","speed":3}]})",
+         "unit.json: U: components[0](Body).speed: unknown field"},
+        {R"({"name":"U","components":[{"type":"Nope"}]})", "unknown component type \"Nope\""},
+        {R"({"name":"U","components":[{"type":"Body","head":{"ref":"Missing"}}]})",
+         "no object at path \"Missing\""},
+        {R"({"name":"U","children":[{"name":"C","components":[{"type":"Part","index":1.5}]}]})",
+         "unit.json: U/C: components[0](Part).index: expected an integer"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        std::string error;
+        EXPECT_EQ(InstantiateJson(Json::parse(c.json), "unit.json", nullptr, &error), nullptr) << c.json;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
+        EXPECT_EQ(log.CountErrors(), 1);
+    }
+    Step();
+    EXPECT_EQ(World::Get().ObjectCount(), 0u) << "a failed build leaves nothing behind";
+}
+
+TEST_F(TemplateTest, RecordsRoundTripThroughTheJsonConvention) {
+    Stats stats;
+    stats.hp = 250.0f;
+    stats.tags = {"x"};
+    EXPECT_EQ(ToJsonText(stats), R"({"hp":250.0,"tags":["x"]})");
+    Stats back;
+    std::string error;
+    ASSERT_TRUE(FromJsonText(ToJsonText(stats), back, "test", error)) << error;
+    EXPECT_FLOAT_EQ(back.hp, 250.0f);
+    EXPECT_EQ(back.tags, stats.tags);
+    EXPECT_FALSE(FromJsonText("{\"hp\":", back, "save", error));
+    EXPECT_EQ(error, "save: not valid JSON");
+}
+
+TEST_F(TemplateTest, SceneLoadsWithReferencesAcrossRootsAndDumps) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lb-scene-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "4_test.json") << R"({"objects":[
+        {"name":"Manager","components":[{"type":"Body","head":{"ref":"Other/Head"}}]},
+        {"name":"Other","children":[{"name":"Head","components":[{"type":"Part","index":9}]}]}]})";
+    Assets::SetContentDir(dir.string());
+    GameObject* kept = GameObject::Create("Kept");
+    GameObject::DontDestroyOnLoad(kept);
+    GameObject::Create("Doomed");
+    SceneManager::LoadScene(4);
+    Step();
+    EXPECT_EQ(World::Get().FindRoot("Doomed"), nullptr);
+    EXPECT_NE(World::Get().FindRoot("Kept"), nullptr);
+    GameObject* manager = World::Get().FindRoot("Manager");
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetComponent<Body>()->head->index, 9);
+    const Json dump = Json::parse(DumpWorldJson());
+    bool found = false;
+    for (const auto& object : dump["objects"])
+        if (object["path"] == "Other/Head") {
+            found = true;
+            EXPECT_EQ(object["components"][0]["index"], 9);
+        }
+    EXPECT_TRUE(found);
+    SceneManager::Reset();
+    Assets::SetContentDir("");
+    fs::remove_all(dir);
+}
+
+} // namespace
