@@ -3,6 +3,7 @@
 #include "engine/app/Script.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
@@ -34,6 +35,7 @@ void ResetRuntime() {
     SceneManager::Reset();
     Application::ResetQuit();
     ClearDeferredSteps();
+    Input::Reset();
 }
 
 } // namespace engine
