@@ -1,5 +1,6 @@
 #include "engine/app/Boot.h"
 
+#include "engine/anim/Register.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Template.h"
@@ -8,6 +9,7 @@ namespace engine {
 
 void RegisterEngineTypes() {
     if (!Assets::HasLoader<Template>()) Assets::RegisterLoader<Template>(&LoadTemplate);
+    RegisterAnimTypes();
 }
 
 bool OpenSaveStore(const RunOptions& options) {

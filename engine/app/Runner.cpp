@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/app/Frame.h"
+#include "engine/app/InputActions.h"
 #include "engine/app/Script.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/log/Debug.h"
@@ -56,6 +57,7 @@ bool builtInsRegistered = false;
 void RegisterBuiltInScriptActions() {
     if (builtInsRegistered) return;
     builtInsRegistered = true;
+    RegisterInputScriptActions();
     Script::RegisterAction("quit", [](const Json&, std::string&) {
         Application::Quit();
         return true;

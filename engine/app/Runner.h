@@ -12,7 +12,7 @@ void RegisterDumpSection(const std::string& name, std::function<std::string()> w
 std::string BuildDump();
 bool WriteTextFile(const std::string& file, const std::string& text, std::string& error);
 
-// The actions every script has: "dump" and "quit".
+// The actions every script has: "dump", "quit", "touch" and "tap".
 void RegisterBuiltInScriptActions();
 
 // Runs the game loop headless: fixed frame time, seeded generator, optional script; never reads the

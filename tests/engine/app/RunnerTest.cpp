@@ -5,6 +5,7 @@
 #include "engine/app/Runner.h"
 #include "engine/app/Script.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Registry.h"
 #include "engine/time/Time.h"
@@ -85,6 +86,33 @@ TEST_F(RunnerTest, ScriptActionsRunAtTheirTimeAndQuitEndsTheRun) {
     std::string text, error;
     ASSERT_TRUE(Assets::ReadText(File("mid.json"), text, error));
     EXPECT_EQ(Json::parse(text)["frame"], 5);
+}
+
+TEST_F(RunnerTest, ScriptedTapIsDownForOneFrameThenUp) {
+    struct TouchWatcher : Component {
+        std::vector<std::string> seen;
+        void Update() override {
+            for (int i = 0; i < Input::touchCount(); ++i) {
+                const Touch& t = Input::GetTouch(i);
+                seen.push_back(std::to_string(Time::frameCount()) + ":" +
+                               std::to_string(static_cast<int>(t.phase)) + "@" +
+                               std::to_string(static_cast<int>(t.position.x)) + "," +
+                               std::to_string(static_cast<int>(t.position.y)));
+            }
+        }
+    };
+    static TouchWatcher* watcher = nullptr;
+    RunOptions options;
+    options.frames = 12;
+    options.dt = 0.1f;
+    options.script = File("tap.jsonl", "{\"t\":0.5,\"do\":\"tap\",\"x\":640,\"y\":600}\n");
+    ASSERT_EQ(RunHeadless(options,
+                          [] {
+                              watcher = GameObject::Create("w")->AddComponent<TouchWatcher>();
+                              return true;
+                          }),
+              0);
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"5:0@640,600", "6:3@640,600"}));
 }
 
 TEST_F(RunnerTest, BadScriptsFailWithTheirLineNumber) {
