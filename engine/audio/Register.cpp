@@ -12,11 +12,9 @@ void RegisterAudioTypes() {
     RegisterComponent<AudioSource>("AudioSource");
     Assets::RegisterLoader<AudioClip>(
         [](const std::string& path, std::string& error) { return AudioClip::Load(path, error); });
-    Assets::RegisterLoader<AudioMixer>([](const std::string& path, std::string& error) {
-        if (path == "audio/MainMixer") return AudioMixer::CreateStandard();
-        error = "audio mixer \"" + path + "\": unknown mixer (only audio/MainMixer exists)";
-        return std::shared_ptr<AudioMixer>();
-    });
+    // The game has one mixer layout, built in code: every mixer path ("audio/mixer") yields it.
+    Assets::RegisterLoader<AudioMixer>(
+        [](const std::string&, std::string&) { return AudioMixer::CreateStandard(); });
 }
 
 } // namespace engine

@@ -3,7 +3,7 @@
 namespace engine {
 
 // AudioSource for templates; loaders for AudioClip ("audio/<name>" → content/audio/<name>.wav|.ogg) and
-// AudioMixer ("audio/MainMixer" is the standard Master/Music/SFX mixer).
+// AudioMixer (any path, e.g. "audio/mixer": the standard Master/Music/SFX mixer).
 void RegisterAudioTypes();
 
 } // namespace engine
