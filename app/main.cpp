@@ -5,6 +5,7 @@
 #include "engine/app/Boot.h"
 #include "engine/app/RunOptions.h"
 #include "engine/app/Runner.h"
+#include "engine/audio/Audio.h"
 #include "engine/log/Debug.h"
 #include "engine/scene/SceneManager.h"
 
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     engine::RegisterEngineTypes();
     if (!engine::OpenSaveStore(options))
         std::fprintf(stderr, "lane-battle: running without saved progress\n");
+    // Until the window exists, both modes run the same fixed-step loop without drawing.
+    engine::Audio::Init(true);
     auto boot = [] { return engine::SceneManager::LoadSceneNow(0); };
-    return engine::RunHeadless(options, boot);
+    const int status = engine::RunHeadless(options, boot);
+    engine::Audio::Shutdown();
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "engine/app/Boot.h"
 
 #include "engine/anim/Register.h"
+#include "engine/audio/Register.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Template.h"
@@ -10,6 +11,7 @@ namespace engine {
 void RegisterEngineTypes() {
     if (!Assets::HasLoader<Template>()) Assets::RegisterLoader<Template>(&LoadTemplate);
     RegisterAnimTypes();
+    RegisterAudioTypes();
 }
 
 bool OpenSaveStore(const RunOptions& options) {
