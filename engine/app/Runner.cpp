@@ -72,7 +72,7 @@ void RegisterBuiltInScriptActions() {
     });
 }
 
-int RunHeadless(const RunOptions& options, const std::function<bool()>& boot) {
+int RunGame(const RunOptions& options, const std::function<bool()>& boot, const FrameClock& clock) {
     RegisterBuiltInScriptActions();
     Random::InitState(options.seed);
     Script script;
@@ -89,8 +89,8 @@ int RunHeadless(const RunOptions& options, const std::function<bool()>& boot) {
     FrameHooks::Set(FramePhase::BeginFrame, "script", [&] {
         if (scriptError.empty() && !script.RunDue(Time::unscaledTime(), scriptError)) Application::Quit();
     });
-    const int64_t budget = options.FrameBudget();
-    for (int64_t frame = 0; frame < budget && !Application::IsQuitRequested(); ++frame) RunFrame(options.dt);
+    float dt = options.dt;
+    while (!Application::IsQuitRequested() && clock(dt)) RunFrame(dt);
     FrameHooks::Remove(FramePhase::BeginFrame, "script");
     if (!scriptError.empty()) {
         std::fprintf(stderr, "lane-battle: script failed: %s\n", scriptError.c_str());
@@ -101,6 +101,19 @@ int RunHeadless(const RunOptions& options, const std::function<bool()>& boot) {
         return 5;
     }
     return 0;
+}
+
+} // namespace engine
+
+namespace engine {
+
+int RunHeadless(const RunOptions& options, const std::function<bool()>& boot) {
+    const int64_t budget = options.FrameBudget();
+    int64_t frame = 0;
+    return RunGame(options, boot, [&](float& dt) {
+        dt = options.dt;
+        return frame++ < budget;
+    });
 }
 
 } // namespace engine

@@ -15,8 +15,14 @@ bool WriteTextFile(const std::string& file, const std::string& text, std::string
 // The actions every script has: "dump", "quit", "touch" and "tap".
 void RegisterBuiltInScriptActions();
 
-// Runs the game loop headless: fixed frame time, seeded generator, optional script; never reads the
-// wall clock. `boot` loads the first scene. Returns the process exit status (0 on a clean run).
+// Gives the length of the next frame in unscaled seconds; false ends the run.
+using FrameClock = std::function<bool(float& unscaledSeconds)>;
+
+// Runs the game loop: seeded generator, optional script, dump at the end. `boot` loads the first scene;
+// `clock` paces the frames. Returns the process exit status (0 on a clean run).
+int RunGame(const RunOptions& options, const std::function<bool()>& boot, const FrameClock& clock);
+
+// Headless: a fixed frame time for the frame budget of the options; never reads the wall clock.
 int RunHeadless(const RunOptions& options, const std::function<bool()>& boot);
 
 } // namespace engine
