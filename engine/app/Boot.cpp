@@ -2,6 +2,7 @@
 
 #include "engine/anim/Register.h"
 #include "engine/audio/Register.h"
+#include "engine/nav/Register.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Template.h"
@@ -12,6 +13,7 @@ void RegisterEngineTypes() {
     if (!Assets::HasLoader<Template>()) Assets::RegisterLoader<Template>(&LoadTemplate);
     RegisterAnimTypes();
     RegisterAudioTypes();
+    RegisterNavTypes();
 }
 
 bool OpenSaveStore(const RunOptions& options) {
