@@ -1,0 +1,171 @@
+// Battle entry, the per-frame step (cooldowns, detection, targets, state, bar), state switches, animation and
+// motion.
+#include <algorithm>
+#include <limits>
+
+#include "Scripts/Manager/GameManager.h"
+#include "Scripts/Unit/EntityController.h"
+#include "Scripts/Unit/IState.h"
+#include "Scripts/Unit/UnitPerception.h"
+#include "Scripts/Utils/Utils.h"
+#include "engine/log/Debug.h"
+#include "engine/math/MathUtil.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
+
+void EntityController::StartBattle(int team, EntityController* target) {
+    if (isResource) return;
+    GameManager* manager = gameManager.get();
+    static const std::vector<engine::Ref<EntityController>> kNoUnits;
+    const auto& units = manager ? manager->currentUnits : kNoUnits;
+
+    unitBase.Reset();
+    for (const auto& ref : units) {
+        EntityController* u = ref.get();
+        if (u && u->baseInfo.type == UnitType::Base && u->teamIndex == team && u->IsActiveUnit()) {
+            unitBase.Reset(u);
+            break;
+        }
+    }
+
+    switch (baseInfo.type) {
+    case UnitType::Passive:
+    case UnitType::Base:
+        currentState = EntityState::Idle;
+        originalTarget.Reset(target);
+        break;
+    case UnitType::Aggressive: {
+        currentState = EntityState::MoveToTarget;
+        EntityController* chosen = target;
+        if (!chosen) {
+            for (const auto& ref : units) {
+                EntityController* u = ref.get();
+                if (u && u->IsActiveUnit() && u->teamIndex != team && u->baseInfo.type == UnitType::Base) {
+                    chosen = u;
+                    break;
+                }
+            }
+        }
+        originalTarget.Reset(chosen);
+        break;
+    }
+    case UnitType::Worker: {
+        currentState = EntityState::MoveToTarget;
+        std::vector<EntityController*> nodes;
+        for (const auto& ref : units) {
+            EntityController* u = ref.get();
+            if (u && u->IsActiveUnit() && u->teamIndex == team && u->isResource) nodes.push_back(u);
+        }
+        EntityController* chosen = target;
+        // With no node of its team there is nothing to draw: the worker then goes for what it detects.
+        if (!chosen && !nodes.empty())
+            chosen = nodes[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(nodes.size())))];
+        originalTarget.Reset(chosen);
+        break;
+    }
+    default:
+        engine::Debug::LogError("Invalid case!");
+        break;
+    }
+    states()[static_cast<size_t>(currentState) & 3u]->OnEnter(*this);
+}
+
+void EntityController::Update() {
+    if (isResource || isDead) return;
+    GameManager* manager = gameManager.get();
+    if (!manager || !manager->inGame) return;
+
+    const float dt = engine::Time::deltaTime();
+    for (const auto& ability : abilities)
+        if (ability) ability->timer = ability->timer - dt * ability->currentInfo.useRate;
+
+    UnitPerception::Detect(*this, manager->currentUnits);
+    UpdateTargets();
+
+    const auto state = static_cast<size_t>(currentState);
+    if (state < states().size()) states()[state]->OnUpdate(*this);
+
+    PlaceHealthBar();
+}
+
+void EntityController::Detect() {
+    if (GameManager* manager = gameManager.get()) UnitPerception::Detect(*this, manager->currentUnits);
+}
+
+void EntityController::UpdateTargets() {
+    for (const auto& abilityPtr : abilities) {
+        if (!abilityPtr) continue;
+        Ability& a = *abilityPtr;
+        const float range2 = a.currentInfo.range * a.currentInfo.range;
+        a.currentTargets.clear();
+        sortScratch.clear();
+        for (size_t i = 0; i < unitsInRange.size(); ++i) {
+            if (!(rangeDistances[i] < range2)) continue;
+            EntityController* candidate = unitsInRange[i];
+            if (!Utils::CanHit(*this, *candidate, a.currentInfo)) continue;
+            a.currentTargets.push_back(candidate);
+            sortScratch.emplace_back(rangeDistances[i], static_cast<int>(i));
+        }
+        switch (a.currentInfo.targetPriority) {
+        case TargetPriority::Closest:
+            // Stable by distance: equal distances keep detection order, which is the manager's list order.
+            if (sortScratch.size() > 1) {
+                std::sort(sortScratch.begin(), sortScratch.end());
+                for (size_t k = 0; k < sortScratch.size(); ++k)
+                    a.currentTargets[k] = unitsInRange[static_cast<size_t>(sortScratch[k].second)];
+            }
+            break;
+        case TargetPriority::Random:
+            Utils::Shuffle(a.currentTargets);
+            break;
+        default:
+            engine::Debug::LogError("Invalid default case!");
+            break;
+        }
+    }
+}
+
+void EntityController::SwitchState(EntityState newState) {
+    const auto& table = states();
+    const auto from = static_cast<size_t>(currentState);
+    if (from < table.size()) table[from]->OnExit(*this);
+    currentState = newState;
+    const auto to = static_cast<size_t>(newState);
+    if (to < table.size()) table[to]->OnEnter(*this);
+    for (const auto& held : hideSpawnAbilities)
+        if (engine::GameObject* object = held.get()) object->SetActive(true);
+}
+
+void EntityController::PlayAnim(const engine::AnimationClip* clip) {
+    PlayAnim(clip ? clip->name : engine::Animator::EmptyState);
+}
+
+void EntityController::PlayAnim(const std::string& clipName) {
+    engine::Animator* animator = anim.get();
+    if (!animator) return;
+    animator->Play(clipName.empty() ? engine::Animator::EmptyState : clipName);
+}
+
+void EntityController::MoveTo(const glm::vec3& target) {
+    engine::NavAgent* a = agent.get();
+    if (!a) return;
+    a->SetEnabled(true);
+    a->speed = currentInfo.moveSpeed;
+    a->SetDestination(target);
+    a->updateRotation = false;
+
+    const glm::vec3 v = a->velocity();
+    if (engine::SqrMagnitude(v) < 9.99999944e-11f) return;
+    engine::Transform& moved = *a->transform();
+    const glm::quat from = moved.rotation();
+    const glm::quat to = engine::LookRotation(v, glm::vec3(0.0f, 1.0f, 0.0f));
+    const float k = std::min(std::fabs(engine::Dot(from, to)), 1.0f);
+    glm::quat next = to;
+    if (!(k > 0.999999f)) {
+        const float angle = 2.0f * std::acos(k) * 57.29578f;
+        if (angle != 0.0f)
+            next =
+                engine::SlerpUnclamped(from, to, std::min(1.0f, 360.0f * engine::Time::deltaTime() / angle));
+    }
+    moved.SetRotation(next);
+}

@@ -1,0 +1,173 @@
+#include "Scripts/Unit/UnitPerception.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Scripts/Unit/EntityController.h"
+#include "engine/time/Time.h"
+
+namespace {
+
+struct Entry {
+    EntityController* unit;
+    glm::vec3 position;
+    float radius;
+    int index; // in the manager's list
+};
+
+struct Grid {
+    const void* list = nullptr;
+    size_t listSize = 0;
+    uint64_t frame = std::numeric_limits<uint64_t>::max();
+    bool valid = false;
+
+    std::vector<Entry> entries; // finite positions only, in list order
+    std::vector<int> cellStart; // per cell, first slot in cellItems; one extra at the end
+    std::vector<int> cellItems; // entry indices, in list order within each cell
+    std::vector<int> cellOf;    // cell of each entry
+    std::vector<std::pair<int, EntityController*>> hits;
+    std::vector<float> hitDistance;
+    std::vector<int> order;
+    float minX = 0.0f, minZ = 0.0f, cellSize = 6.0f, maxRadius = 0.0f;
+    int nx = 1, nz = 1;
+
+    void Build(const std::vector<engine::Ref<EntityController>>& units) {
+        entries.clear();
+        maxRadius = 0.0f;
+        float maxX = -std::numeric_limits<float>::infinity(), maxZ = maxX;
+        minX = std::numeric_limits<float>::infinity();
+        minZ = minX;
+        for (size_t i = 0; i < units.size(); ++i) {
+            EntityController* u = units[i].get();
+            if (!u) continue;
+            const glm::vec3 p = u->transform()->position();
+            // A non-finite position never passes the distance test, either way round.
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+            const float r = u->AgentRadius();
+            entries.push_back({u, p, r, static_cast<int>(i)});
+            if (std::isfinite(r)) maxRadius = std::max(maxRadius, std::fabs(r));
+            minX = std::min(minX, p.x);
+            minZ = std::min(minZ, p.z);
+            maxX = std::max(maxX, p.x);
+            maxZ = std::max(maxZ, p.z);
+        }
+        if (entries.empty()) {
+            nx = nz = 1;
+            minX = minZ = 0.0f;
+        }
+        cellSize = 6.0f;
+        const double spanX = entries.empty() ? 0.0 : static_cast<double>(maxX) - minX;
+        const double spanZ = entries.empty() ? 0.0 : static_cast<double>(maxZ) - minZ;
+        const double maxCells = 4.0 * static_cast<double>(entries.size()) + 64.0;
+        while ((spanX / cellSize + 1.0) * (spanZ / cellSize + 1.0) > maxCells) cellSize *= 2.0f;
+        nx = static_cast<int>(spanX / cellSize) + 1;
+        nz = static_cast<int>(spanZ / cellSize) + 1;
+
+        const size_t cells = static_cast<size_t>(nx) * static_cast<size_t>(nz);
+        cellStart.assign(cells + 1, 0);
+        cellOf.resize(entries.size());
+        for (size_t e = 0; e < entries.size(); ++e) {
+            const int cx = Clamp(static_cast<int>((entries[e].position.x - minX) / cellSize), nx);
+            const int cz = Clamp(static_cast<int>((entries[e].position.z - minZ) / cellSize), nz);
+            cellOf[e] = cz * nx + cx;
+            ++cellStart[static_cast<size_t>(cellOf[e]) + 1];
+        }
+        for (size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
+        cellItems.resize(entries.size());
+        order.assign(cellStart.begin(), cellStart.end() - 1);
+        for (size_t e = 0; e < entries.size(); ++e)
+            cellItems[static_cast<size_t>(order[static_cast<size_t>(cellOf[e])]++)] = static_cast<int>(e);
+    }
+
+    static int Clamp(int value, int count) { return value < 0 ? 0 : (value >= count ? count - 1 : value); }
+    int CellIndex(float value, float origin, int count) const {
+        const float c = std::floor((value - origin) / cellSize);
+        if (!(c > 0.0f)) return 0; // also NaN
+        if (c >= static_cast<float>(count - 1)) return count - 1;
+        return static_cast<int>(c);
+    }
+};
+
+Grid& TheGrid() {
+    static Grid grid;
+    return grid;
+}
+
+} // namespace
+
+void UnitPerception::Invalidate() {
+    TheGrid().valid = false;
+}
+
+void UnitPerception::DetectAll(EntityController& self,
+                               const std::vector<engine::Ref<EntityController>>& units) {
+    self.unitsInRange.clear();
+    self.rangeDistances.clear();
+    const glm::vec3 p = self.transform()->position();
+    const float rS = self.AgentRadius();
+    const float range = self.currentInfo.detectRange;
+    for (const engine::Ref<EntityController>& ref : units) {
+        EntityController* u = ref.get();
+        if (!u) continue;
+        const float rU = u->AgentRadius();
+        if (u->isDead) continue;
+        const float d2 = engine::SqrDistance(u->transform()->position(), p);
+        if (InRange(d2, rU, rS, range)) {
+            self.unitsInRange.push_back(u);
+            self.rangeDistances.push_back(d2);
+        }
+    }
+}
+
+void UnitPerception::Detect(EntityController& self, const std::vector<engine::Ref<EntityController>>& units) {
+    Grid& g = TheGrid();
+    const uint64_t frame = engine::Time::frameCount();
+    if (!g.valid || g.frame != frame || g.list != &units || g.listSize != units.size()) {
+        g.Build(units);
+        g.valid = true;
+        g.frame = frame;
+        g.list = &units;
+        g.listSize = units.size();
+    }
+
+    const glm::vec3 p = self.transform()->position();
+    const float rS = self.AgentRadius();
+    const float range = self.currentInfo.detectRange;
+    g.hits.clear();
+    g.hitDistance.clear();
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && !std::isnan(range) &&
+        !g.entries.empty()) {
+        // Reach along x and z, padded: the exact test below decides, the grid only has to miss nothing.
+        const double rr = static_cast<double>(std::fabs(rS)) + g.maxRadius;
+        const double reach = std::sqrt(static_cast<double>(range) * range + rr * rr) * 1.001 + 1e-3;
+        const float fr = reach > 1e30 ? std::numeric_limits<float>::infinity() : static_cast<float>(reach);
+        const int x0 = g.CellIndex(p.x - fr, g.minX, g.nx), x1 = g.CellIndex(p.x + fr, g.minX, g.nx);
+        const int z0 = g.CellIndex(p.z - fr, g.minZ, g.nz), z1 = g.CellIndex(p.z + fr, g.minZ, g.nz);
+        for (int cz = z0; cz <= z1; ++cz) {
+            for (int cx = x0; cx <= x1; ++cx) {
+                const size_t cell = static_cast<size_t>(cz * g.nx + cx);
+                for (int s = g.cellStart[cell]; s < g.cellStart[cell + 1]; ++s) {
+                    const Entry& e = g.entries[static_cast<size_t>(g.cellItems[static_cast<size_t>(s)])];
+                    if (e.unit->isDead) continue;
+                    const float d2 = engine::SqrDistance(e.position, p);
+                    if (!InRange(d2, e.radius, rS, range)) continue;
+                    g.hits.emplace_back(e.index, e.unit);
+                    g.hitDistance.push_back(d2);
+                }
+            }
+        }
+    }
+    // Back into list order: sort slot numbers by list index, then copy.
+    g.order.resize(g.hits.size());
+    for (size_t i = 0; i < g.order.size(); ++i) g.order[i] = static_cast<int>(i);
+    std::sort(g.order.begin(), g.order.end(), [&g](int a, int b) {
+        return g.hits[static_cast<size_t>(a)].first < g.hits[static_cast<size_t>(b)].first;
+    });
+    self.unitsInRange.clear();
+    self.rangeDistances.clear();
+    for (int slot : g.order) {
+        self.unitsInRange.push_back(g.hits[static_cast<size_t>(slot)].second);
+        self.rangeDistances.push_back(g.hitDistance[static_cast<size_t>(slot)]);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/math/MathUtil.h"
+
+class EntityController;
+
+// Detection of the units around a unit. The result is that of testing every unit of the manager's list in
+// list order (the test below, dead units skipped), but the list is bucketed once per frame into a grid over
+// x and z, and a unit only tests the cells its detection reach can touch. Positions and agent radii are read
+// when the grid is built, at the first detection of the frame: units move in the navigation step, after every
+// unit has detected.
+class UnitPerception {
+public:
+    // The detection test: squared centre distance less the squared sum of the agent radii, below the squared
+    // detection range (strict).
+    static bool InRange(float d2, float rU, float rS, float detectRange) {
+        return d2 - (rU + rS) * (rU + rS) < detectRange * detectRange;
+    }
+
+    // Fills self.unitsInRange (and the distances beside it) from `units`.
+    static void Detect(EntityController& self, const std::vector<engine::Ref<EntityController>>& units);
+    // The same by a full scan of the list; the reference the grid must match.
+    static void DetectAll(EntityController& self, const std::vector<engine::Ref<EntityController>>& units);
+    // Forces a rebuild at the next detection (tests that move units by code within a frame).
+    static void Invalidate();
+};
