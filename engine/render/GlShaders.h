@@ -1,0 +1,172 @@
+#pragma once
+
+// GLSL 3.30 core sources of the GL backend.
+namespace engine::glsl {
+
+// Mesh vertex attributes 0-3, instance attributes 4-9 (model matrix columns, colour, additive colour).
+// Flat meshes are lit per face with the normal taken from the screen-space derivatives of the world
+// position, so their vertices can be shared between faces (the vertex stage is the costly one on
+// software GL); smooth meshes interpolate their vertex normals.
+inline constexpr const char* kVersion = "#version 330 core\n";
+inline constexpr const char* kSmoothDefine = "#define SMOOTH\n";
+// Compiled twice: with SMOOTH for meshes with vertex normals, without for flat ones. The colours are
+// constant per face (flat varyings), which keeps the per-triangle setup of software GL small.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iColorAdd;
+uniform mat4 uViewProjection;
+#ifdef SMOOTH
+out vec3 vNormal;
+#else
+out vec3 vWorld;
+#endif
+out vec2 vUv;
+flat out vec4 vTint;
+flat out vec3 vAdd;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+#ifdef SMOOTH
+    // The cofactor matrix is the inverse transpose up to scale: normals stay perpendicular under
+    // non-uniform scale; the determinant's sign keeps mirrored parts facing out.
+    mat3 m = mat3(model);
+    vec3 c0 = cross(m[1], m[2]);
+    vNormal = (c0 * aNormal.x + cross(m[2], m[0]) * aNormal.y + cross(m[0], m[1]) * aNormal.z) *
+              sign(dot(m[0], c0));
+#else
+    vWorld = world.xyz;
+#endif
+    vUv = aUv;
+    vTint = iColor * aColor;
+    vAdd = iColorAdd.rgb;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+#ifdef SMOOTH
+in vec3 vNormal;
+#else
+in vec3 vWorld;
+#endif
+in vec2 vUv;
+flat in vec4 vTint;
+flat in vec3 vAdd;
+uniform sampler2D uBaseMap;
+uniform float uOpaque;
+uniform float uLit;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uBaseMap, vUv) * vTint;
+    if (uLit > 0.5) {
+#ifdef SMOOTH
+        vec3 n = normalize(vNormal);
+#else
+        // The face normal from the screen derivatives of the world position: window x and y grow right
+        // and up, so in the left-handed world this cross product faces the viewer.
+        vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+#endif
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        c.rgb *= ambient + uSunColor * max(dot(n, uToSun), 0.0);
+    }
+    c.rgb += vAdd;
+    c.a = max(c.a, uOpaque);
+    fragColor = c;
+}
+)";
+
+// Flattens each instance onto the ground plane along the sun's direction.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uViewProjection;
+uniform vec3 uSunDirection;
+uniform float uHeight;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vec3 p = world.xyz / world.w;
+    p.xz -= uSunDirection.xz * (p.y / uSunDirection.y);
+    p.y = uHeight;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+uniform float uStrength;
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0, 0.0, 0.0, uStrength); }
+)";
+
+// One triangle over the screen at the far plane; the view ray is interpolated for the gradient.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uCameraPosition;
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vDirection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBelow;
+out vec4 fragColor;
+void main() {
+    float t = normalize(vDirection).y;
+    vec3 c = t >= 0.0 ? mix(uHorizon, uTop, sqrt(t)) : mix(uHorizon, uBelow, min(-t * 4.0, 1.0));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+inline constexpr const char* kLayerVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGreyscale;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+out float vGreyscale;
+void main() {
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vGreyscale = aGreyscale;
+}
+)";
+
+inline constexpr const char* kLayerFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vGreyscale;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    float luminance = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    c.rgb = mix(c.rgb, vec3(luminance), vGreyscale);
+    fragColor = c;
+}
+)";
+
+} // namespace engine::glsl

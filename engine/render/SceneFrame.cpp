@@ -1,0 +1,173 @@
+#include "engine/render/SceneFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderComponent.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+namespace {
+
+struct BatchKey {
+    const Mesh* mesh;
+    const Texture* texture;
+    uint8_t flags;
+    friend bool operator==(const BatchKey&, const BatchKey&) = default;
+};
+struct BatchKeyHash {
+    size_t operator()(const BatchKey& k) const {
+        const size_t a = std::hash<const void*>()(k.mesh), b = std::hash<const void*>()(k.texture);
+        return a ^ (b * 0x9E3779B97F4A7C15ull) ^ (static_cast<size_t>(k.flags) << 1);
+    }
+};
+
+// Planes of the view volume from a view-projection matrix (inside: dot(plane, p) >= 0).
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool SphereVisible(const glm::vec3& c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+struct Pending {
+    uint32_t batch;
+    bool transparent;
+    InstanceData instance;
+};
+struct Scratch {
+    std::unordered_map<BatchKey, uint32_t, BatchKeyHash> index;
+    std::vector<Pending> pending;
+};
+
+} // namespace
+
+void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& out) {
+    static Scratch scratch;
+    out.instances.clear();
+    out.opaque.clear();
+    out.transparent.clear();
+    out.renderers = 0;
+    out.culled = 0;
+    const RenderSettings& settings = RenderSettings::Get();
+    out.sunDirection = glm::normalize(settings.sunDirection);
+    out.sunColor = settings.sunColor * settings.sunIntensity;
+    if (const Light* light = Light::Active()) {
+        out.sunDirection = light->transform()->forward();
+        out.sunColor = glm::vec3(light->color) * light->intensity;
+    }
+    out.hasCamera = camera != nullptr;
+    if (!camera) {
+        out.clearFlags = CameraClearFlags::SolidColor;
+        out.background = {0, 0, 0, 1};
+        return;
+    }
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    out.view = camera->worldToCameraMatrix();
+    out.projection = camera->projectionMatrix(aspect);
+    out.cameraPosition = camera->transform()->position();
+    out.clearFlags = camera->clearFlags;
+    out.background = camera->backgroundColor;
+    const Frustum frustum(out.projection * out.view);
+    // Pixels per world unit at depth 1, for picking mesh detail by size on screen.
+    const float pixelsAtUnitDepth =
+        static_cast<float>(height) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+
+    scratch.index.clear();
+    scratch.pending.clear();
+    for (RenderComponent* r : RenderComponent::ActiveRenderers()) {
+        ++out.renderers;
+        const Mesh* mesh = r->drawMesh();
+        if (!mesh || mesh->triangleCount() == 0 || !camera->Draws(r->gameObject()->layer)) {
+            ++out.culled;
+            continue;
+        }
+        const glm::mat4 model = r->transform()->localToWorldMatrix();
+        const Bounds& local = mesh->bounds();
+        const glm::vec3 centre(model * glm::vec4(local.center, 1.0f));
+        const glm::mat3 basis(model);
+        const float scale = std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])});
+        const float radius = glm::length(local.extents) * scale;
+        if (!frustum.SphereVisible(centre, radius)) {
+            ++out.culled;
+            continue;
+        }
+        const Material& material = r->drawMaterial();
+        DrawBatch batch;
+        if (!mesh->lods().empty()) {
+            const float depth = std::max((out.view * glm::vec4(centre, 1.0f)).z, 1e-3f);
+            mesh = mesh->ForScreenRadius(radius * pixelsAtUnitDepth / depth);
+        }
+        batch.mesh = mesh;
+        batch.texture = material.baseMap();
+        batch.lit = material.lit();
+        const InstanceData instance{model, material.color(), material.colorAdd()};
+        if (material.transparent) {
+            batch.castShadows = false;
+            batch.receiveShadows = false;
+            batch.depth = (out.view * glm::vec4(centre, 1.0f)).z;
+            batch.instanceCount = 1;
+            scratch.pending.push_back({static_cast<uint32_t>(out.transparent.size()), true, instance});
+            out.transparent.push_back(batch);
+            continue;
+        }
+        batch.castShadows = r->castShadows;
+        batch.receiveShadows = r->receiveShadows;
+        const BatchKey key{mesh, batch.texture,
+                           static_cast<uint8_t>((batch.lit ? 1 : 0) | (batch.castShadows ? 2 : 0) |
+                                                (batch.receiveShadows ? 4 : 0))};
+        auto [it, added] = scratch.index.try_emplace(key, static_cast<uint32_t>(out.opaque.size()));
+        if (added) out.opaque.push_back(batch);
+        ++out.opaque[it->second].instanceCount;
+        scratch.pending.push_back({it->second, false, instance});
+    }
+
+    // Lit before unlit keeps program switches to one; within a shader the order is arbitrary.
+    std::vector<uint32_t> order(out.opaque.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return out.opaque[a].lit > out.opaque[b].lit; });
+    std::vector<uint32_t> slot(out.opaque.size());
+    std::vector<DrawBatch> sorted;
+    sorted.reserve(out.opaque.size());
+    uint32_t next = 0;
+    for (uint32_t i : order) {
+        slot[i] = static_cast<uint32_t>(sorted.size());
+        sorted.push_back(out.opaque[i]);
+        sorted.back().firstInstance = next;
+        next += sorted.back().instanceCount;
+    }
+    out.opaque = std::move(sorted);
+    // Opaque instances contiguous per batch, then one per transparent draw.
+    const uint32_t opaqueCount = next;
+    out.instances.resize(opaqueCount + out.transparent.size());
+    std::vector<uint32_t> fill(out.opaque.size(), 0);
+    for (const Pending& p : scratch.pending) {
+        if (p.transparent) {
+            out.instances[opaqueCount + p.batch] = p.instance;
+            out.transparent[p.batch].firstInstance = opaqueCount + p.batch;
+            continue;
+        }
+        const uint32_t s = slot[p.batch];
+        out.instances[out.opaque[s].firstInstance + fill[s]++] = p.instance;
+    }
+    std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) { return a.depth > b.depth; });
+}
+
+} // namespace engine

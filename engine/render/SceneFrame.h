@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Camera.h"
+
+namespace engine {
+
+class Mesh;
+class Texture;
+
+// Per-instance data of a batched draw.
+struct InstanceData {
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec4 colorAdd;
+};
+
+// Instances that share a mesh, a texture and a shader: one instanced draw.
+struct DrawBatch {
+    const Mesh* mesh = nullptr;
+    const Texture* texture = nullptr; // none: white
+    bool lit = true;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    uint32_t firstInstance = 0;
+    uint32_t instanceCount = 0;
+    float depth = 0.0f; // transparent draws: view depth, drawn far to near
+};
+
+// What one frame draws of the 3D scene, independent of the backend.
+struct SceneFrame {
+    bool hasCamera = false;
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec3 sunDirection{0.0f, -1.0f, 0.0f}; // the way the light travels
+    glm::vec3 sunColor{1.0f};                  // colour x intensity
+
+    std::vector<InstanceData> instances;
+    std::vector<DrawBatch> opaque;      // grouped by shader, then mesh and texture
+    std::vector<DrawBatch> transparent; // one per renderer, far to near
+
+    int renderers = 0; // enabled renderers considered
+    int culled = 0;    // outside the view or on a layer the camera skips
+
+    // Collects the enabled renderers seen by `camera` (null: nothing but the background).
+    static void Build(const Camera* camera, int width, int height, SceneFrame& out);
+};
+
+} // namespace engine
