@@ -3,9 +3,11 @@
 #include "engine/anim/Register.h"
 #include "engine/audio/Register.h"
 #include "engine/nav/Register.h"
+#include "engine/physics/Register.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Template.h"
+#include "engine/ui/Register.h"
 
 namespace engine {
 
@@ -13,7 +15,9 @@ void RegisterEngineTypes() {
     if (!Assets::HasLoader<Template>()) Assets::RegisterLoader<Template>(&LoadTemplate);
     RegisterAnimTypes();
     RegisterAudioTypes();
+    RegisterUiTypes();
     RegisterNavTypes();
+    RegisterPhysicsTypes();
 }
 
 bool OpenSaveStore(const RunOptions& options) {
