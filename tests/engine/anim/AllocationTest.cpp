@@ -1,7 +1,4 @@
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "engine/anim/AnimationEventReceiver.h"
@@ -10,47 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "support/EngineFixture.h"
-
-// Counts every allocation of this test program, so the animation phase can be checked to allocate nothing.
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/alloc/AllocationCounter.h"
 
 using namespace engine;
 
@@ -87,13 +44,21 @@ TEST_F(AnimationAllocationTest, TheAnimationPhaseAllocatesNothingOnceWarm) {
         Time::BeginFrame(0.1f);
         FrameHooks::Run(FramePhase::Animation);
     }
-    const long before = allocations.load();
+    const long before = testsupport::AllocationCount();
     for (int frame = 0; frame < 50; ++frame) {
         Time::BeginFrame(0.1f);
         FrameHooks::Run(FramePhase::Animation);
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(testsupport::AllocationCount() - before, 0);
     EXPECT_EQ(counters.front()->events, 22) << "at 0, 0.25, 0.5 ... 5.25 s of 5.3 s";
 }
 
 } // namespace
+
+// The counter itself must see allocations, or the tests above would pass for nothing.
+TEST(AllocationCounter, SeesHeapAllocations) {
+    const long before = testsupport::AllocationCount();
+    auto value = std::make_unique<std::string>(64, 'x');
+    EXPECT_GT(testsupport::AllocationCount(), before);
+    EXPECT_EQ(value->size(), 64u);
+}

@@ -1,6 +1,3 @@
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
@@ -8,46 +5,7 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/time/Time.h"
 #include "support/EngineFixture.h"
-
-// Counts heap allocations while `counting` is on (for this test binary only).
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "support/alloc/AllocationCounter.h"
 
 using namespace engine;
 
@@ -84,12 +42,10 @@ TEST_F(NavAllocationTest, NavigationStepAndSteeringDoNotAllocateOnceWarm) {
     long counted = 0;
     for (int frame = 60; frame < 240; ++frame) {
         Time::BeginFrame(kDt);
-        allocations = 0;
-        counting = true;
+        const long before = testsupport::AllocationCount();
         steer(frame);
         FrameHooks::Run(FramePhase::Navigation);
-        counting = false;
-        counted += allocations;
+        counted += testsupport::AllocationCount() - before;
     }
     EXPECT_EQ(counted, 0);
     EXPECT_GT(agents[1]->transform()->position().x, -10.0f); // it did walk meanwhile

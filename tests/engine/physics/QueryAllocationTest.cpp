@@ -1,99 +1,20 @@
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include <LinearMath/btAlignedAllocator.h>
 
 #include "PhysicsFixture.h"
+#include "support/alloc/AllocationCounter.h"
 
-// Counts every allocation of this test program (operator new and Bullet's own allocator), so warm queries
-// can be checked to allocate nothing.
+// Bullet's own allocator bypasses operator new: count it too.
 namespace {
-std::atomic<long> allocations{0};
 void* CountedBulletAlloc(size_t size) {
-    ++allocations;
+    testsupport::NoteAllocation();
     return std::malloc(size);
 }
 void BulletFree(void* p) {
     std::free(p);
 }
 } // namespace
-// Every form of new and delete is replaced, so that all of them pair malloc with free.
-namespace {
-void* Allocate(std::size_t size) {
-    ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    ++allocations;
-    const std::size_t a = static_cast<std::size_t>(alignment);
-    return std::aligned_alloc(a, (size + a - 1) / a * a);
-}
-} // namespace
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    if (void* p = AllocateAligned(size, alignment)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    if (void* p = AllocateAligned(size, alignment)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return AllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return AllocateAligned(size, alignment);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -121,9 +42,9 @@ TEST_F(QueryAllocationTest, WarmQueriesAllocateNothing) {
         return found;
     };
     queries(); // warm up the scratch space
-    const long before = allocations.load();
+    const long before = testsupport::AllocationCount();
     const int found = queries();
-    const long after = allocations.load();
+    const long after = testsupport::AllocationCount();
     EXPECT_GT(found, 2000); // the queries did find things (many hit the 10-slot cap)
     EXPECT_EQ(before, after);
     btAlignedAllocSetCustom(nullptr, nullptr);
