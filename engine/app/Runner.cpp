@@ -6,6 +6,7 @@
 
 #include "engine/app/Frame.h"
 #include "engine/app/InputActions.h"
+#include "engine/app/UiActions.h"
 #include "engine/app/Script.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/log/Debug.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/text/JsonWriter.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Register.h"
 
 namespace engine {
 namespace {
@@ -58,6 +60,8 @@ void RegisterBuiltInScriptActions() {
     if (builtInsRegistered) return;
     builtInsRegistered = true;
     RegisterInputScriptActions();
+    RegisterUiScriptActions();
+    RegisterDumpSection("ui", &DumpUiJson);
     Script::RegisterAction("quit", [](const Json&, std::string&) {
         Application::Quit();
         return true;

@@ -1,0 +1,110 @@
+#include "engine/app/UiActions.h"
+
+#include "engine/app/Script.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+GameObject* FindActive(const Json& line, std::string& error) {
+    auto path = line.find("path");
+    if (path == line.end() || !path->is_string()) {
+        error = "needs \"path\" (the widget's object path, e.g. \"Canvas/Panel/btnPlay\")";
+        return nullptr;
+    }
+    const std::string p = path->get<std::string>();
+    GameObject* object = World::Get().FindByPath(p);
+    if (!object) {
+        error = "no object at \"" + p + "\"";
+        return nullptr;
+    }
+    if (!object->activeInHierarchy()) {
+        error = "\"" + p + "\" is not active";
+        return nullptr;
+    }
+    return object;
+}
+
+template <class T>
+T* FindWidget(const Json& line, const char* typeName, std::string& error) {
+    GameObject* object = FindActive(line, error);
+    if (!object) return nullptr;
+    T* widget = object->GetComponent<T>();
+    if (!widget) {
+        error = "\"" + object->Path() + "\" has no " + typeName;
+        return nullptr;
+    }
+    if (!widget->IsInteractable()) {
+        error = "the " + std::string(typeName) + " \"" + object->Path() + "\" is not interactable";
+        return nullptr;
+    }
+    return widget;
+}
+} // namespace
+
+void RegisterUiScriptActions() {
+    // Like a finger: whatever is on top at the centre takes the press, as it would on the device.
+    Script::RegisterAction("click", [](const Json& line, std::string& error) {
+        GameObject* object = FindActive(line, error);
+        if (!object) return false;
+        int finger = 0;
+        if (auto f = line.find("finger"); f != line.end()) {
+            if (!f->is_number_integer() || f->get<int>() < 0) {
+                error = "\"finger\" must be a non-negative integer";
+                return false;
+            }
+            finger = f->get<int>();
+        }
+        const glm::vec2 centre = ComputeUiNode(*object).ScreenRectPixels().center();
+        Input::InjectTouch(finger, TouchPhase::Began, centre);
+        RunNextFrame([finger, centre] { Input::InjectTouch(finger, TouchPhase::Ended, centre); });
+        return true;
+    });
+    Script::RegisterAction("type", [](const Json& line, std::string& error) {
+        auto text = line.find("text");
+        if (text == line.end() || !text->is_string()) {
+            error = "needs \"text\" (a string)";
+            return false;
+        }
+        auto* field = FindWidget<InputField>(line, "InputField", error);
+        if (!field) return false;
+        bool append = false;
+        if (auto a = line.find("append"); a != line.end()) {
+            if (!a->is_boolean()) {
+                error = "\"append\" must be true or false";
+                return false;
+            }
+            append = a->get<bool>();
+        }
+        field->ActivateInputField();
+        if (!append) field->SetText("");
+        TextInput typed;
+        typed.text = text->get<std::string>();
+        field->ProcessTextInput(typed);
+        field->DeactivateInputField();
+        return true;
+    });
+    Script::RegisterAction("choose", [](const Json& line, std::string& error) {
+        auto index = line.find("index");
+        if (index == line.end() || !index->is_number_integer()) {
+            error = "needs an integer \"index\"";
+            return false;
+        }
+        auto* dropdown = FindWidget<Dropdown>(line, "Dropdown", error);
+        if (!dropdown) return false;
+        const long long i = index->get<long long>();
+        if (i < 0 || i >= static_cast<long long>(dropdown->options.size())) {
+            error = "index " + std::to_string(i) + " is out of range: \"" + dropdown->gameObject()->Path() +
+                    "\" has " + std::to_string(dropdown->options.size()) + " options";
+            return false;
+        }
+        dropdown->Hide();
+        dropdown->SetValue(static_cast<int>(i));
+        return true;
+    });
+}
+
+} // namespace engine
