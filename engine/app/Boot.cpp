@@ -7,6 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Template.h"
+#include "engine/render/Register.h"
 #include "engine/ui/Register.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ void RegisterEngineTypes() {
     if (!Assets::HasLoader<Template>()) Assets::RegisterLoader<Template>(&LoadTemplate);
     RegisterAnimTypes();
     RegisterAudioTypes();
+    RegisterRenderTypes();
     RegisterUiTypes();
     RegisterNavTypes();
     RegisterPhysicsTypes();

@@ -4,6 +4,7 @@
 #include "engine/core/FrameHooks.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
@@ -36,6 +37,7 @@ void ResetRuntime() {
     Application::ResetQuit();
     ClearDeferredSteps();
     Input::Reset();
+    ResetRenderState();
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/log/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SceneFrame.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -105,6 +106,11 @@ void Renderer::Finish() {
 
 const RenderStats& Renderer::LastFrameStats() {
     return State().stats;
+}
+
+void ResetRenderState() {
+    RenderSettings::Reset();
+    Draw2D::Clear();
 }
 
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {

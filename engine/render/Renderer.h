@@ -71,4 +71,8 @@ public:
     static RenderBackend* backend();
 };
 
+// Back to the default lighting and an empty 2D queue (ResetRuntime calls it). The window, the backend
+// and the overlays stay.
+void ResetRenderState();
+
 } // namespace engine

@@ -249,4 +249,18 @@ TEST_F(GlSceneTest, WindowPassesEventsOnAndQuitsOnRequest) {
     EXPECT_EQ(Window::WindowToScreen(0, 0), glm::vec2(0, H));
 }
 
+TEST_F(GlSceneTest, FrameFollowsTheWindowSize) {
+    MakeCamera({0, 4, -6}, {0, 0.5f, 0});
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 200, 100);
+    Window::PumpEvents();
+    const PixelBuffer px = Frame();
+    EXPECT_EQ(Window::width(), 200);
+    EXPECT_EQ(Screen::width(), Window::drawableWidth());
+    EXPECT_EQ(px.width, Screen::width());
+    EXPECT_EQ(px.height, Screen::height());
+    EXPECT_EQ(px.width * 100, px.height * 200); // drawable pixels keep the window's shape
+}
+
 } // namespace
