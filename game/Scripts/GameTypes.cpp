@@ -3,12 +3,36 @@
 #include "Scripts/Ability/AbilityBehaviour.h"
 #include "Scripts/Data/GameData.h"
 #include "Scripts/Level/LevelMap.h"
+#include "Scripts/Manager/GameManager.h"
+#include "Scripts/Manager/SoundManager.h"
+#include "Scripts/UI/Ingame/HealthBarUI.h"
+#include "Scripts/UI/Ingame/IGCardUI.h"
+#include "Scripts/UI/Ingame/IngameUI.h"
+#include "Scripts/UI/LoseUI.h"
+#include "Scripts/UI/StageSelect/StageUI.h"
+#include "Scripts/UI/WinUI.h"
+#include "Scripts/Unit/AnimatorEventReceiver.h"
 #include "Scripts/Unit/EntityController.h"
+#include "Scripts/Unit/EntityDrop.h"
+#include "Scripts/Unit/EntityPart.h"
+#include "Scripts/Utils/RotateOvertime.h"
 #include "engine/reflect/Registry.h"
 
 void RegisterGameTypes() {
     engine::RegisterComponent<EntityController>("EntityController");
     engine::RegisterComponent<AbilityBehaviour>("AbilityBehaviour");
     engine::RegisterComponent<LevelMap>("LevelMap");
+    engine::RegisterComponent<GameManager>("GameManager");
+    engine::RegisterComponent<EntityDrop>("EntityDrop");
+    engine::RegisterComponent<RotateOvertime>("RotateOvertime");
+    engine::RegisterComponent<StageUI>("StageUI");
+    engine::RegisterComponent<WinUI>("WinUI");
+    engine::RegisterComponent<LoseUI>("LoseUI");
+    engine::RegisterComponent<IGCardUI>("IGCardUI");
+    engine::RegisterComponent<EntityPart>("EntityPart");
+    engine::RegisterComponent<AnimatorEventReceiver>("AnimatorEventReceiver");
+    engine::RegisterComponent<IngameUI>("IngameUI");
+    engine::RegisterComponent<HealthBarUI>("HealthBarUI");
+    engine::RegisterComponent<SoundManager>("SoundManager");
     GameData::RegisterLoader();
 }

@@ -1,0 +1,180 @@
+#include "Scripts/Debug/MatchScriptActions.h"
+
+#include <functional>
+
+#include "Scripts/Ability/AbilityBehaviour.h"
+#include "Scripts/Data/UserData.h"
+#include "Scripts/Level/LevelMap.h"
+#include "Scripts/Manager/GameManager.h"
+#include "Scripts/UI/Ingame/IGCardUI.h"
+#include "Scripts/UI/Ingame/IngameUI.h"
+#include "Scripts/UI/LoseUI.h"
+#include "Scripts/UI/StageSelect/StageUI.h"
+#include "Scripts/UI/WinUI.h"
+#include "Scripts/Unit/EntityController.h"
+#include "Scripts/Unit/EntityDrop.h"
+#include "Scripts/Utils/GameConstant.h"
+#include "engine/app/Runner.h"
+#include "engine/app/Script.h"
+#include "engine/core/World.h"
+#include "engine/reflect/FieldIO.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/JsonWriter.h"
+
+namespace {
+
+// The game scene's manager, loading the scene first when it is not there, with the saved progress read.
+GameManager* ReadyManager(std::string& error) {
+    GameManager* manager = engine::World::Get().FindObjectOfType<GameManager>(true);
+    if (!manager) {
+        if (!engine::SceneManager::LoadSceneNow(static_cast<int>(GameScene::Game))) {
+            error = "cannot load the game scene " +
+                    engine::SceneManager::SceneFile(static_cast<int>(GameScene::Game));
+            return nullptr;
+        }
+        manager = engine::World::Get().FindObjectOfType<GameManager>(true);
+    }
+    if (!manager) {
+        error = "the game scene has no GameManager";
+        return nullptr;
+    }
+    if (!manager->data()) {
+        error = "the GameManager has no gameData";
+        return nullptr;
+    }
+    // The boot loader reads the progress before the game scene; headless runs may start here instead.
+    if (UserData::stages.empty()) UserData::Init(*manager->data());
+    return manager;
+}
+
+// Starts the campaign battle once the stage's map has slid in (the play button cannot be pressed earlier).
+void StartWhenShown(engine::Ref<GameManager> manager) {
+    engine::RunNextFrame([manager] {
+        GameManager* gm = manager.get();
+        if (!gm) return;
+        if (gm->isScrolling) return StartWhenShown(manager);
+        gm->StartBattle(true);
+    });
+}
+
+IGCardUI* CardOfSlot(GameManager& manager, int slot) {
+    std::vector<IGCardUI*> cards;
+    if (IngameUI* hud = manager.ingameUI.get()) hud->gameObject()->GetComponentsInChildren(cards, true);
+    if (slot < static_cast<int>(cards.size())) return cards[static_cast<size_t>(slot)];
+    // No HUD card for the slot: a stand-alone card under the manager.
+    const std::string name = "ScriptCard" + std::to_string(slot);
+    engine::Transform* found = manager.transform()->Find(name);
+    IGCardUI* card = found ? found->gameObject()->GetComponent<IGCardUI>() : nullptr;
+    if (!card) card = engine::GameObject::Create(name, manager.transform())->AddComponent<IGCardUI>();
+    return card;
+}
+
+std::string UnitsJson() {
+    engine::JsonWriter w;
+    w.BeginArray();
+    GameManager* manager = engine::World::Get().FindObjectOfType<GameManager>(true);
+    if (manager) {
+        for (const auto& entry : manager->currentUnits) {
+            const EntityController* unit = entry.get();
+            if (!unit) continue;
+            const glm::vec3 p = unit->transform()->position();
+            w.BeginObject();
+            w.Key("id").Value(std::string_view(unit->baseInfo.id));
+            w.Key("team").Value(unit->teamIndex);
+            w.Key("type").Value(static_cast<int>(unit->baseInfo.type));
+            w.Key("hp").Value(unit->currentInfo.hp);
+            w.Key("state").Value(static_cast<int>(unit->currentState));
+            w.Key("active").Value(unit->gameObject()->activeInHierarchy());
+            w.Key("isDead").Value(unit->isDead);
+            w.Key("resourceCarried").Value(unit->resourceCarried);
+            w.Key("position").BeginArray().Value(p.x).Value(p.y).Value(p.z).EndArray();
+            w.EndObject();
+        }
+    }
+    w.EndArray();
+    return w.Take();
+}
+
+std::string ManagerJson() {
+    GameManager* manager = engine::World::Get().FindObjectOfType<GameManager>(true);
+    if (!manager) return "null";
+    engine::JsonWriter w;
+    w.BeginObject();
+    engine::JsonFieldWriter fields(w);
+    manager->Reflect(fields);
+    w.EndObject();
+    return w.Take();
+}
+
+std::string UserDataJson() {
+    engine::JsonWriter w;
+    w.BeginObject();
+    w.Key("currentStageIndex").Value(UserData::currentStageIndex);
+    w.Key("currentStageUnlocked").Value(UserData::currentStageUnlocked);
+    w.Key("stages").Raw(engine::ToJsonText(UserData::stages));
+    w.Key("equippededUnits").Raw(engine::ToJsonText(UserData::equippededUnits));
+    w.Key("remainBoostTime").Value(UserData::remainBoostTime);
+    w.EndObject();
+    return w.Take();
+}
+
+bool ReadInt(const engine::Json& line, const char* key, int& out, std::string& error) {
+    auto it = line.find(key);
+    if (it == line.end()) return true;
+    if (!it->is_number_integer()) {
+        error = std::string("\"") + key + "\" must be an integer";
+        return false;
+    }
+    out = it->get<int>();
+    return true;
+}
+
+} // namespace
+
+void RegisterMatchScriptActions() {
+    engine::Script::RegisterAction("start_campaign", [](const engine::Json& line, std::string& error) {
+        int stage = -1;
+        if (!ReadInt(line, "stage", stage, error)) return false;
+        GameManager* manager = ReadyManager(error);
+        if (!manager) return false;
+        if (stage >= 0) UserData::currentStageIndex = stage;
+        manager->Init(true);
+        StartWhenShown(engine::Ref<GameManager>(manager));
+        return true;
+    });
+    engine::Script::RegisterAction("start_versus", [](const engine::Json&, std::string& error) {
+        GameManager* manager = ReadyManager(error);
+        if (!manager) return false;
+        manager->Init(false);
+        return true;
+    });
+    engine::Script::RegisterAction("select_card", [](const engine::Json& line, std::string& error) {
+        int slot = 0;
+        if (!ReadInt(line, "slot", slot, error)) return false;
+        if (slot < 0 || slot >= GameConstant::maxEquippedUnitCount) {
+            error = "\"slot\" must be 0.." + std::to_string(GameConstant::maxEquippedUnitCount - 1);
+            return false;
+        }
+        GameManager* manager = engine::World::Get().FindObjectOfType<GameManager>(true);
+        if (!manager || !manager->data()) {
+            error = "no GameManager with gameData (start a match first)";
+            return false;
+        }
+        IGCardUI* card = CardOfSlot(*manager, slot);
+        const auto& slots = UserData::equippededUnits;
+        if (card->info.id.empty() && static_cast<size_t>(slot) < slots.size() &&
+            slots[static_cast<size_t>(slot)])
+            if (const UnitInfo* record =
+                    manager->data()->unitInfoData.Find(*slots[static_cast<size_t>(slot)]))
+                card->info = *record;
+        if (card->info.id.empty()) {
+            error = "card slot " + std::to_string(slot) + " has no unit";
+            return false;
+        }
+        manager->currentSelected.Reset(card);
+        return true;
+    });
+    engine::RegisterDumpSection("gameManager", &ManagerJson);
+    engine::RegisterDumpSection("units", &UnitsJson);
+    engine::RegisterDumpSection("userData", &UserDataJson);
+}

@@ -1,0 +1,123 @@
+#include "game/support/MatchFixture.h"
+
+namespace {
+
+// Versus with the AI's list and tables set per test; units stand still (no battle running) so only the AI
+// changes the counts.
+class AITest : public gametest::MatchFixture {
+protected:
+    void StartVersus(std::vector<std::string> units, std::vector<float> weights, std::vector<float> high) {
+        gm->aiEquippedUnits = std::move(units);
+        gm->aiWeights = std::move(weights);
+        gm->aiWeightsHigh = std::move(high);
+        gm->Init(false);
+        gm->inGame = false;
+        base1 = BaseOf(1);
+        ASSERT_NE(base1, nullptr);
+    }
+    // Live team-1 workers: the map's two, plus `extra` more spawned beside the base.
+    void AddWorkers(int extra) {
+        gm->SpawnUnits("unit_worker", 1, extra, glm::vec3(10, 0, 20), glm::vec3(0.0f), 1, 1, true);
+    }
+    EntityController* base1 = nullptr;
+};
+
+TEST_F(AITest, BelowThreeWorkersItBuysAWorkerBesideItsBasePaidFromThatBase) {
+    StartVersus({"unit1", "unit_worker"}, {0, 1, 0, 0}, {0, 1, 0, 0});
+    EXPECT_EQ(gm->currentSelectedAI, "unit_worker") << "the pass at battle start chooses";
+    base1->resourceCarried = 9.5f;
+    RunFor(3.1f);
+    EXPECT_EQ(CountUnits("unit_worker", 1), 2) << "9.5 cannot pay 10";
+    base1->resourceCarried = 10.0f;
+    RunFor(1.0f);
+    EXPECT_EQ(CountUnits("unit_worker", 1), 3);
+    EXPECT_FLOAT_EQ(base1->resourceCarried, 0.0f);
+    EXPECT_FLOAT_EQ(gm->currentBase->resourceCarried, 0.0f) << "the player's base is not touched";
+    // One unit from base 1 toward the player's base, no scatter.
+    const glm::vec3 b = base1->transform()->position();
+    const glm::vec3 expected = b + glm::normalize(gm->currentBase->transform()->position() - b);
+    EntityController* bought = gm->currentUnits.back().get();
+    EXPECT_EQ(bought->baseInfo.id, "unit_worker");
+    EXPECT_NEAR(glm::length(bought->transform()->position() - expected), 0.0f, 1e-4f);
+}
+
+TEST_F(AITest, BuysAtMostEveryOtherPass) {
+    StartVersus({"unit_worker", "unit1"}, {0, 1, 0, 0}, {0, 1, 0, 0});
+    AddWorkers(1); // three live workers: aggressive ids from now on
+    base1->resourceCarried = 1000.0f;
+    gm->currentSelectedAI.clear();
+    RunFor(6.05f); // passes at 1..6: choose, buy, choose, buy, choose, buy
+    EXPECT_EQ(CountUnits("unit1", 1), 3 * 2) << "three purchases of unit1's two-unit group";
+    EXPECT_FLOAT_EQ(base1->resourceCarried, 1000.0f - 3 * 15.0f);
+}
+
+TEST_F(AITest, SevenWorkersUseTheFirstTableAndEightTheHighOne) {
+    // The first table draws only Aggressive, the high one only Passive (no listed id: nothing chosen).
+    StartVersus({"unit_worker", "unit2"}, {0, 1, 0, 0}, {1, 0, 0, 0});
+    AddWorkers(5);
+    gm->currentSelectedAI.clear();
+    RunFor(1.05f);
+    EXPECT_EQ(gm->currentSelectedAI, "unit2");
+    AddWorkers(1);
+    gm->currentSelectedAI.clear();
+    RunFor(1.0f);
+    EXPECT_EQ(gm->currentSelectedAI, "") << "eight workers: the high table has no drawable type";
+}
+
+TEST_F(AITest, DyingAndInactiveWorkersDoNotCount) {
+    StartVersus({"unit_worker", "unit2"}, {0, 1, 0, 0}, {0, 1, 0, 0});
+    AddWorkers(1);
+    for (const auto& u : gm->currentUnits)
+        if (u && u->baseInfo.id == "unit_worker" && u->teamIndex == 1) {
+            u->isDead = true; // one dying worker leaves two live ones
+            break;
+        }
+    gm->currentSelectedAI.clear();
+    RunFor(1.05f);
+    EXPECT_EQ(gm->currentSelectedAI, "unit_worker");
+}
+
+TEST_F(AITest, NothingDrawableLeavesTheChoiceEmptyAndTheAINeverHangs) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> units;
+        std::vector<float> weights;
+    } cases[] = {
+        {"all weights 0", {"unit_worker", "unit1"}, {0, 0, 0, 0}},
+        {"empty list", {}, {0, 1, 0, 0}},
+        {"no listed type drawable", {"unit_worker", "unit1"}, {1, 0, 0, 5}},
+        {"NaN weights", {"unit_worker", "unit1"}, {NAN, NAN, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartVersus(c.units, c.weights, c.weights);
+        AddWorkers(1);
+        base1->resourceCarried = 1000.0f;
+        gm->currentSelectedAI.clear();
+        RunFor(3.05f);
+        EXPECT_EQ(gm->currentSelectedAI, "");
+        EXPECT_FLOAT_EQ(base1->resourceCarried, 1000.0f);
+        gm->ResetMap();
+    }
+}
+
+TEST_F(AITest, APendingChoiceWithoutABaseWaits) {
+    StartVersus({"unit_worker"}, {0, 1, 0, 0}, {0, 1, 0, 0});
+    EXPECT_EQ(gm->currentSelectedAI, "unit_worker");
+    base1->gameObject()->SetActive(false);
+    RunFor(3.05f);
+    EXPECT_EQ(gm->currentSelectedAI, "unit_worker");
+    EXPECT_EQ(CountUnits("unit_worker", 1), 2);
+}
+
+TEST_F(AITest, AWorkerBoughtWithNoPlayerBaseStandsAtTheAIBase) {
+    StartVersus({"unit_worker"}, {0, 1, 0, 0}, {0, 1, 0, 0});
+    gm->currentBase.Reset();
+    base1->resourceCarried = 10.0f;
+    RunFor(1.05f);
+    EntityController* bought = gm->currentUnits.back().get();
+    ASSERT_EQ(CountUnits("unit_worker", 1), 3);
+    EXPECT_NEAR(glm::length(bought->transform()->position() - base1->transform()->position()), 0.0f, 1e-4f);
+}
+
+} // namespace
