@@ -1,6 +1,7 @@
 // Hits, the hit flash, death and the switch between the animated and the physical body.
 #include <vector>
 
+#include "Scripts/Debug/GameTrace.h"
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/Manager/SoundManager.h"
 #include "Scripts/Unit/EntityController.h"
@@ -71,6 +72,7 @@ void EntityController::GetHit(Ability& ability, EntityController& owner) {
             ApplyEffect(scaled);
         }
     }
+    GameTrace::Hit(ability.baseInfo.id, baseInfo.id, teamIndex, currentInfo.hp);
     if (flash) Flash();
 }
 
