@@ -103,7 +103,16 @@ void GameTrace::CoinDrop(float amount, const glm::vec3& position, float totalDro
     End(w);
 }
 
+namespace {
+int matchEnds = 0;
+}
+
+int GameTrace::MatchEndCount() {
+    return matchEnds;
+}
+
 void GameTrace::MatchEnd(int winner, bool campaign) {
+    ++matchEnds;
     if (!IsOpen()) return;
     engine::JsonWriter w = Begin("match_end");
     w.Key("winner").Value(winner).Key("mode").Value(campaign ? "campaign" : "versus");

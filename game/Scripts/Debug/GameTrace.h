@@ -23,4 +23,7 @@ public:
     static void AiBuy(const std::string& unitId, int team, int count, float cost);
     static void CoinDrop(float amount, const glm::vec3& position, float totalDropped);
     static void MatchEnd(int winner, bool campaign);
+
+    // Matches decided since start-up (counted with or without an open trace).
+    static int MatchEndCount();
 };

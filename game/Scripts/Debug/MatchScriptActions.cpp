@@ -4,6 +4,7 @@
 
 #include "Scripts/Ability/AbilityBehaviour.h"
 #include "Scripts/Data/UserData.h"
+#include "Scripts/Debug/GameTrace.h"
 #include "Scripts/Level/LevelMap.h"
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/UI/Ingame/IGCardUI.h"
@@ -129,6 +130,16 @@ bool ReadInt(const engine::Json& line, const char* key, int& out, std::string& e
     return true;
 }
 
+// Quits the run once a match has been decided after `seen` decisions.
+void QuitAfterMatchEnd(int seen) {
+    engine::RunNextFrame([seen] {
+        if (GameTrace::MatchEndCount() > seen)
+            engine::Application::Quit();
+        else
+            QuitAfterMatchEnd(seen);
+    });
+}
+
 } // namespace
 
 void RegisterMatchScriptActions() {
@@ -172,6 +183,10 @@ void RegisterMatchScriptActions() {
             return false;
         }
         manager->currentSelected.Reset(card);
+        return true;
+    });
+    engine::Script::RegisterAction("quit_at_match_end", [](const engine::Json&, std::string&) {
+        QuitAfterMatchEnd(GameTrace::MatchEndCount());
         return true;
     });
     engine::RegisterDumpSection("gameManager", &ManagerJson);
