@@ -144,13 +144,17 @@ bool GlBackend::Init(std::string& error) {
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    const std::string smoothPrefix = std::string(glsl::kVersion) + glsl::kSmoothDefine;
-    meshProgram.id = Link(glsl::kMeshVertex, glsl::kMeshFragment, "mesh", error, glsl::kVersion);
-    smoothProgram.id = meshProgram.id ? Link(glsl::kMeshVertex, glsl::kMeshFragment, "smooth mesh", error,
-                                             smoothPrefix.c_str())
-                                      : 0;
-    shadowProgram.id =
-        smoothProgram.id ? Link(glsl::kShadowVertex, glsl::kShadowFragment, "shadow", error) : 0;
+    for (int smooth = 0; smooth < 2; ++smooth)
+        for (int textured = 0; textured < 2; ++textured) {
+            const std::string prefix = std::string(glsl::kVersion) + (smooth ? glsl::kSmoothDefine : "") +
+                                       (textured ? glsl::kTexturedDefine : "");
+            const std::string name =
+                std::string(smooth ? "smooth" : "flat") + (textured ? " textured" : "") + " mesh";
+            meshPrograms[smooth][textured].id =
+                Link(glsl::kMeshVertex, glsl::kMeshFragment, name.c_str(), error, prefix.c_str());
+            if (!meshPrograms[smooth][textured].id) return false;
+        }
+    shadowProgram.id = Link(glsl::kShadowVertex, glsl::kShadowFragment, "shadow", error);
     skyProgram.id = shadowProgram.id ? Link(glsl::kSkyVertex, glsl::kSkyFragment, "sky", error) : 0;
     layerProgram.id = skyProgram.id ? Link(glsl::kLayerVertex, glsl::kLayerFragment, "2d", error) : 0;
     if (!layerProgram.id) return false;
@@ -191,7 +195,10 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &m.indexBuffer);
     }
     for (auto& [serial, t] : textures) glDeleteTextures(1, &t.id);
-    for (Program* p : {&meshProgram, &smoothProgram, &shadowProgram, &skyProgram, &layerProgram})
+    for (auto& row : meshPrograms)
+        for (Program& p : row)
+            if (p.id) glDeleteProgram(p.id);
+    for (Program* p : {&shadowProgram, &skyProgram, &layerProgram})
         if (p->id) glDeleteProgram(p->id);
     glDeleteTextures(1, &whiteTexture);
     for (StreamBuffer* b : {&instanceStream, &layerVertexStream, &layerIndexStream})
@@ -320,6 +327,7 @@ void GlBackend::BindInstances(uint32_t firstInstance) {
 
 // One instanced draw of a batch.
 void GlBackend::Submit(const DrawBatch& b, GpuMesh& gpu) {
+    glFrontFace(b.mirrored ? GL_CCW : GL_CW);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     BindInstances(b.firstInstance);
@@ -345,8 +353,10 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    // Two mesh programs (flat and smooth) share their uniforms; the draw loops switch between them.
-    for (Program* p : {&meshProgram, &smoothProgram}) {
+    // The mesh program variants share their uniforms; the draw loops switch between them.
+    Program* variants[4] = {&meshPrograms[0][0], &meshPrograms[0][1], &meshPrograms[1][0],
+                            &meshPrograms[1][1]};
+    for (Program* p : variants) {
         glUseProgram(p->id);
         glUniformMatrix4fv((*p)["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
         SetVec3((*p)["uToSun"], -scene.sunDirection);
@@ -361,7 +371,8 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
     float currentLit = -1.0f;
     auto drawBatch = [&](const DrawBatch& b) {
         GpuMesh& gpu = MeshFor(*b.mesh);
-        Program* program = gpu.smooth ? &smoothProgram : &meshProgram;
+        const bool solid = !b.texture || (b.texture->width() == 1 && b.texture->height() == 1);
+        Program* program = &meshPrograms[gpu.smooth ? 1 : 0][solid ? 0 : 1];
         if (program != current) {
             glUseProgram(program->id);
             current = program;
@@ -369,7 +380,13 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
         }
         const float lit = b.lit ? 1.0f : 0.0f;
         if (lit != currentLit) glUniform1f((*program)["uLit"], currentLit = lit);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+        if (solid) {
+            const glm::vec4 texel =
+                b.texture ? glm::vec4(b.texture->GetPixel(0, 0)) / 255.0f : glm::vec4(1.0f);
+            glUniform4fv((*program)["uSolid"], 1, glm::value_ptr(texel));
+        } else {
+            glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+        }
         Submit(b, gpu);
         ++stats.drawCalls;
         stats.instances += static_cast<int>(b.instanceCount);
@@ -415,7 +432,7 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
         glEnable(GL_CULL_FACE);
         for (const DrawBatch& b : scene.opaque) {
             if (!b.castShadows) continue;
-            Submit(b, MeshFor(*b.mesh));
+            Submit(b, MeshFor(*b.shadowMesh));
             ++stats.drawCalls;
         }
         glDisable(GL_CULL_FACE);
@@ -424,7 +441,7 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
 
     // Transparent pass, far to near, without depth writes.
     if (!scene.transparent.empty()) {
-        for (Program* p : {&meshProgram, &smoothProgram}) {
+        for (Program* p : variants) {
             glUseProgram(p->id);
             glUniform1f((*p)["uOpaque"], 0.0f);
         }
@@ -439,6 +456,7 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glFrontFace(GL_CW);
 }
 
 void GlBackend::DrawLayer(const Geometry2D& layer, int width, int height, RenderStats& stats) {

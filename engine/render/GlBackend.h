@@ -74,7 +74,8 @@ private:
         std::unordered_map<std::string, GLint> uniforms;
         GLint operator[](const char* name);
     };
-    Program meshProgram, smoothProgram, shadowProgram, skyProgram, layerProgram;
+    Program meshPrograms[2][2]; // [smooth][textured]
+    Program shadowProgram, skyProgram, layerProgram;
     GLuint whiteTexture = 0;
     StreamBuffer instanceStream, layerVertexStream, layerIndexStream;
     GLuint instanceBuffer = 0; // this frame's

@@ -9,8 +9,11 @@ namespace engine::glsl {
 // software GL); smooth meshes interpolate their vertex normals.
 inline constexpr const char* kVersion = "#version 330 core\n";
 inline constexpr const char* kSmoothDefine = "#define SMOOTH\n";
-// Compiled twice: with SMOOTH for meshes with vertex normals, without for flat ones. The colours are
-// constant per face (flat varyings), which keeps the per-triangle setup of software GL small.
+inline constexpr const char* kTexturedDefine = "#define TEXTURED\n";
+// Compiled in four variants: SMOOTH for meshes with vertex normals (else flat, lit per face), TEXTURED
+// for base maps bigger than one texel (a one-texel map is a plain colour, uSolid, and needs no texture
+// coordinates). Colours are constant per face (flat varyings). Fewer varyings keep the per-triangle
+// setup of software GL small.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,7 +31,9 @@ out vec3 vNormal;
 #else
 out vec3 vWorld;
 #endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 flat out vec4 vTint;
 flat out vec3 vAdd;
 void main() {
@@ -45,7 +50,9 @@ void main() {
 #else
     vWorld = world.xyz;
 #endif
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     vTint = iColor * aColor;
     vAdd = iColorAdd.rgb;
 }
@@ -57,10 +64,14 @@ in vec3 vNormal;
 #else
 in vec3 vWorld;
 #endif
+#ifdef TEXTURED
 in vec2 vUv;
+uniform sampler2D uBaseMap;
+#else
+uniform vec4 uSolid;
+#endif
 flat in vec4 vTint;
 flat in vec3 vAdd;
-uniform sampler2D uBaseMap;
 uniform float uOpaque;
 uniform float uLit;
 uniform vec3 uToSun;
@@ -69,7 +80,11 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 c = texture(uBaseMap, vUv) * vTint;
+#else
+    vec4 c = uSolid * vTint;
+#endif
     if (uLit > 0.5) {
 #ifdef SMOOTH
         vec3 n = normalize(vNormal);

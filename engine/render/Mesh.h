@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,12 +45,17 @@ public:
     };
     const std::vector<Lod>& lods() const { return lodList; }
     void SetLods(std::vector<Lod> lods) { lodList = std::move(lods); }
-    // The mesh to draw at a bounding radius of `pixels` on screen.
-    const Mesh* ForScreenRadius(float pixels) const {
-        const Mesh* chosen = this;
-        for (const Lod& lod : lodList)
-            if (pixels < lod.belowPixels) chosen = lod.mesh.get();
+    // Which version to draw at a bounding radius of `pixels` on screen: -1 for this mesh, else a lod index.
+    int LodFor(float pixels) const {
+        int chosen = -1;
+        for (size_t i = 0; i < lodList.size(); ++i)
+            if (pixels < lodList[i].belowPixels) chosen = static_cast<int>(i);
         return chosen;
+    }
+    const Mesh* Version(int lod) const {
+        return lod < 0 || lodList.empty()
+                   ? this
+                   : lodList[std::min(static_cast<size_t>(lod), lodList.size() - 1)].mesh.get();
     }
 
     // Local bounds (centre and extents in mesh space), kept up to date by the setters.

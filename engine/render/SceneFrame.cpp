@@ -109,11 +109,16 @@ void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& 
         }
         const Material& material = r->drawMaterial();
         DrawBatch batch;
+        batch.shadowMesh = mesh;
         if (!mesh->lods().empty()) {
+            // A flattened shadow shows only the outline: it can do with one level less detail.
             const float depth = std::max((out.view * glm::vec4(centre, 1.0f)).z, 1e-3f);
-            mesh = mesh->ForScreenRadius(radius * pixelsAtUnitDepth / depth);
+            const int lod = mesh->LodFor(radius * pixelsAtUnitDepth / depth);
+            batch.shadowMesh = mesh->Version(lod + 1);
+            mesh = mesh->Version(lod);
         }
         batch.mesh = mesh;
+        batch.mirrored = glm::determinant(basis) < 0.0f;
         batch.texture = material.baseMap();
         batch.lit = material.lit();
         const InstanceData instance{model, material.color(), material.colorAdd()};
@@ -130,7 +135,7 @@ void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& 
         batch.receiveShadows = r->receiveShadows;
         const BatchKey key{mesh, batch.texture,
                            static_cast<uint8_t>((batch.lit ? 1 : 0) | (batch.castShadows ? 2 : 0) |
-                                                (batch.receiveShadows ? 4 : 0))};
+                                                (batch.receiveShadows ? 4 : 0) | (batch.mirrored ? 8 : 0))};
         auto [it, added] = scratch.index.try_emplace(key, static_cast<uint32_t>(out.opaque.size()));
         if (added) out.opaque.push_back(batch);
         ++out.opaque[it->second].instanceCount;

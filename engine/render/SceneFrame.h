@@ -21,10 +21,12 @@ struct InstanceData {
 // Instances that share a mesh, a texture and a shader: one instanced draw.
 struct DrawBatch {
     const Mesh* mesh = nullptr;
+    const Mesh* shadowMesh = nullptr; // what casts the shadow: one level coarser where the mesh has levels
     const Texture* texture = nullptr; // none: white
     bool lit = true;
     bool castShadows = true;
     bool receiveShadows = true;
+    bool mirrored = false; // negative scale: the winding is reversed, front faces are counter-clockwise
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
     float depth = 0.0f; // transparent draws: view depth, drawn far to near

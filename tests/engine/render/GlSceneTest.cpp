@@ -249,6 +249,51 @@ TEST_F(GlSceneTest, WindowPassesEventsOnAndQuitsOnRequest) {
     EXPECT_EQ(Window::WindowToScreen(0, 0), glm::vec2(0, H));
 }
 
+TEST_F(GlSceneTest, TexturedMeshesMapTheirUvs) {
+    Camera* cam = MakeCamera({0, 0, -3}, {0, 0, 0});
+    auto texture = std::make_shared<Texture>();
+    texture->SetPixels(2, 1, {255, 0, 0, 255, 0, 255, 0, 255}); // left red, right green
+    texture->SetFilterMode(FilterMode::Point);
+    MeshRenderer* quad = MakePart("quad", {0, 0, 0});
+    quad->material()->shader = "Unlit";
+    quad->material()->SetTexture("_BaseMap", texture);
+    const PixelBuffer px = Frame();
+    // The quad faces -Z towards the camera: +X (u = 1) is on the right of the screen.
+    EXPECT_TRUE(IsNear(PixelAt(px, *cam, {-0.25f, 0, 0}), {255, 0, 0, 255}))
+        << PixelAt(px, *cam, {-0.25f, 0, 0});
+    EXPECT_TRUE(IsNear(PixelAt(px, *cam, {0.25f, 0, 0}), {0, 255, 0, 255}))
+        << PixelAt(px, *cam, {0.25f, 0, 0});
+}
+
+TEST_F(GlSceneTest, SmoothAndFlatMeshesLightAlikeWhereTheyAgree) {
+    Camera* cam = MakeCamera({0, 0, -4}, {0, 0, 0});
+    RenderSettings& light = RenderSettings::Get();
+    light.sunDirection = glm::normalize(glm::vec3(0.3f, -0.4f, 1.0f));
+    light.sunIntensity = 0.5f; // nothing saturates
+    light.ambientSky = light.ambientGround = glm::vec3(0.2f);
+    const char* quad = R"({"vertices": [[-0.5,-0.5,0],[-0.5,0.5,0],[0.5,0.5,0],[0.5,-0.5,0]],
+                           "triangles": [0,1,2, 0,2,3], "smooth": %s})";
+    char flatJson[256], smoothJson[256];
+    std::snprintf(flatJson, sizeof flatJson, quad, "false");
+    std::snprintf(smoothJson, sizeof smoothJson, quad, "true");
+    std::string error;
+    auto flat = Mesh::ParseJson(flatJson, "flat", error);
+    auto smooth = Mesh::ParseJson(smoothJson, "smooth", error);
+    ASSERT_TRUE(flat && smooth) << error;
+    ASSERT_TRUE(smooth->smoothShading());
+    MeshRenderer* a = MakePart("quad", {-0.7f, 0, 0}, "textures/white");
+    a->mesh = Asset<Mesh>(flat, "");
+    MeshRenderer* b = MakePart("quad", {0.7f, 0, 0}, "textures/white");
+    b->mesh = Asset<Mesh>(smooth, "");
+    b->transform()->SetLocalScale({1, 1, -1}); // mirrored: the normal must still face the camera
+    b->transform()->SetEulerAngles({0, 180, 0});
+    const PixelBuffer px = Frame();
+    const glm::u8vec4 fa = PixelAt(px, *cam, {-0.7f, 0, 0}), fb = PixelAt(px, *cam, {0.7f, 0, 0});
+    EXPECT_TRUE(IsNear(fa, fb, 2)) << fa << " vs " << fb;
+    EXPECT_GT(fa.r, 150); // facing the sun, not only ambient
+    EXPECT_LT(fa.r, 240);
+}
+
 TEST_F(GlSceneTest, FrameFollowsTheWindowSize) {
     MakeCamera({0, 4, -6}, {0, 0.5f, 0});
     SDL_Window* window = SDL_GL_GetCurrentWindow();

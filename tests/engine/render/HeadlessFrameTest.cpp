@@ -135,7 +135,34 @@ TEST_F(HeadlessFrameTest, RoundShapesDrawCoarserVersionsWhenSmallOnScreen) {
         SceneFrame::Build(cam, 640, 360, frame);
         ASSERT_EQ(frame.opaque.size(), 1u);
         EXPECT_EQ(frame.opaque[0].mesh, expected) << "at depth " << depth;
+        // The shadow takes the next coarser level (the coarsest stays).
+        EXPECT_EQ(frame.opaque[0].shadowMesh,
+                  depth < 5 ? sphere->lods()[0].mesh.get() : sphere->lods()[1].mesh.get());
     }
+    auto* box = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+    box->mesh = Assets::Load<Mesh>("builtin/box");
+    box->transform()->SetPosition({0, 0, 5});
+    SceneFrame::Build(cam, 640, 360, frame);
+    for (const DrawBatch& b : frame.opaque) {
+        if (b.mesh == box->mesh.get()) {
+            EXPECT_EQ(b.shadowMesh, box->mesh.get());
+            EXPECT_FALSE(b.mirrored);
+        }
+    }
+    // A mirrored copy (negative scale) is drawn apart, with its winding reversed.
+    auto* mirrored = GameObject::Create("Mirrored")->AddComponent<MeshRenderer>();
+    mirrored->mesh = box->mesh;
+    mirrored->transform()->SetPosition({1, 0, 5});
+    mirrored->transform()->SetLocalScale({-1, 1, 1});
+    SceneFrame::Build(cam, 640, 360, frame);
+    int boxBatches = 0, mirroredBatches = 0;
+    for (const DrawBatch& b : frame.opaque) {
+        if (b.mesh != box->mesh.get()) continue;
+        ++boxBatches;
+        mirroredBatches += b.mirrored;
+    }
+    EXPECT_EQ(boxBatches, 2);
+    EXPECT_EQ(mirroredBatches, 1);
     // Bounds stay those of the full mesh.
     EXPECT_EQ(r->localBounds().extents, glm::vec3(0.5f));
     EXPECT_LT(sphere->lods()[1].mesh->triangleCount(), sphere->lods()[0].mesh->triangleCount());
