@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace engine {
 
@@ -36,7 +37,12 @@ UiNode UiNode::Child(const GameObject& child) const {
     const RectTransform* rt = child.GetComponent<RectTransform>();
     UiNode node;
     node.canvas = canvas;
-    node.local = rt ? rt->LayoutIn(local) : local;
+    const Transform* parent = child.transform().parent();
+    const LayoutGroup* group = parent ? parent->gameObject()->GetComponent<LayoutGroup>() : nullptr;
+    if (group && group->enabled())
+        node.local = group->ChildRect(local, child);
+    else
+        node.local = rt ? rt->LayoutIn(local) : local;
     const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
     const glm::vec2 pivotPoint = node.local.min() + node.local.size() * pivot;
     const glm::vec3 s3 = child.transform().localScale();

@@ -18,7 +18,8 @@ class GameObject;
 //
 // The object's Transform does not place widgets; only its local scale is used: x and y scale the widget
 // (and its children) about its pivot, so a scale pulse on a button grows it on screen. Objects under a
-// canvas without a RectTransform fill their parent's rectangle.
+// canvas without a RectTransform fill their parent's rectangle. A LayoutGroup on the parent places
+// its children itself (they keep their sizeDelta as their size).
 class RectTransform : public Component {
 public:
     glm::vec2 anchorMin{0.5f};

@@ -8,6 +8,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -25,6 +27,8 @@ void RegisterUiTypes() {
     RegisterComponent<InputField>("InputField");
     RegisterComponent<Dropdown>("Dropdown");
     RegisterComponent<PointerDownHandler>("PointerDownHandler");
+    RegisterComponent<LayoutGroup>("LayoutGroup");
+    RegisterComponent<LocalizedText>("LocalizedText");
     const Asset<Material> grey = Image::GreyscaleMaterial();
     Assets::Put<Material>(grey.path(), grey.shared());
 }

@@ -4,8 +4,8 @@
 namespace engine {
 
 // Registers the UI components (Canvas, RectTransform, Image, Text, Button, Toggle, ToggleGroup,
-// InputField, Dropdown, PointerDownHandler) for templates and puts the "builtin/UI/Greyscale" material in
-// the asset store. Idempotent.
+// InputField, Dropdown, PointerDownHandler, LayoutGroup, LocalizedText) for templates and puts the
+// "builtin/UI/Greyscale" material in the asset store. Idempotent.
 void RegisterUiTypes();
 
 // Every widget's state as JSON: {"widgets":[{"path":..., "type":"Button", "active":true,
