@@ -1,13 +1,59 @@
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "Scripts/Debug/GameTrace.h"
+#include "Scripts/Debug/MatchScriptActions.h"
+#include "Scripts/GameTypes.h"
 #include "engine/app/Boot.h"
 #include "engine/app/RunOptions.h"
 #include "engine/app/Runner.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 #include "engine/log/Debug.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
+
+namespace {
+
+bool Boot() {
+    return engine::SceneManager::LoadSceneNow(0);
+}
+
+// Windowed: real frame time, clamped so a stall never teleports units; ends when the window closes.
+int RunWindowed(const engine::RunOptions& options) {
+    if (!engine::Window::Open(options.width, options.height, false)) {
+        std::fprintf(stderr, "lane-battle: no window: %s\n", engine::Window::lastError().c_str());
+        return 6;
+    }
+    engine::Window::SetEventHandler([](const SDL_Event& event) { engine::Input::HandleSdlEvent(event); });
+    engine::Input::SetScreenSize(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
+                                 engine::Window::width(), engine::Window::height());
+    const int64_t budget = options.frames >= 0 || options.seconds >= 0 ? options.FrameBudget() : -1;
+    int64_t frame = 0;
+    auto last = std::chrono::steady_clock::now();
+    const int status = engine::RunGame(options, &Boot, [&](float& dt) {
+        engine::Window::PumpEvents();
+        engine::Input::SetScreenSize(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
+                                     engine::Window::width(), engine::Window::height());
+        if (engine::Window::ShouldQuit() || (budget >= 0 && frame >= budget)) return false;
+        ++frame;
+        const auto now = std::chrono::steady_clock::now();
+        dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
+        last = now;
+        return true;
+    });
+    if (!options.screenshot.empty() && !engine::Renderer::SaveScreenshot(options.screenshot)) {
+        std::fprintf(stderr, "lane-battle: could not write %s\n", options.screenshot.c_str());
+    }
+    engine::Window::Close();
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,12 +65,22 @@ int main(int argc, char** argv) {
     }
     engine::Debug::SetQuiet(options.quiet);
     engine::RegisterEngineTypes();
+    RegisterGameTypes();
+    RegisterMatchScriptActions();
+    if (!options.trace.empty() && !GameTrace::Open(options.trace)) return 5;
     if (!engine::OpenSaveStore(options))
         std::fprintf(stderr, "lane-battle: running without saved progress\n");
-    // Until the window exists, both modes run the same fixed-step loop without drawing.
-    engine::Audio::Init(true);
-    auto boot = [] { return engine::SceneManager::LoadSceneNow(0); };
-    const int status = engine::RunHeadless(options, boot);
+    engine::Audio::Init(options.headless);
+    int status;
+    if (options.headless) {
+        engine::Window::Open(options.width, options.height, true);
+        engine::Input::SetScreenSize(options.width, options.height);
+        status = engine::RunHeadless(options, &Boot);
+        engine::Window::Close();
+    } else {
+        status = RunWindowed(options);
+    }
     engine::Audio::Shutdown();
+    GameTrace::Close();
     return status;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/Boot.h"
+
 #include "Scripts/Data/GameData.h"
 #include "Scripts/GameTypes.h"
 #include "Scripts/Utils/GameConstant.h"
@@ -21,6 +23,8 @@ class GameDataTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        // Templates hold engine components (colliders, agents, renderers) as well as the game's.
+        engine::RegisterEngineTypes();
         RegisterGameTypes();
         engine::Assets::ClearCache();
     }
