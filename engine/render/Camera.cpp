@@ -11,9 +11,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: cameras of the world may still unlist themselves while statics are torn down.
 std::vector<Camera*>& List() {
-    static std::vector<Camera*> list;
-    return list;
+    static auto* list = new std::vector<Camera*>();
+    return *list;
 }
 float Aspect(float w, float h) {
     return h > 0.0f ? w / h : 1.0f;

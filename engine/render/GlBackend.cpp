@@ -1,6 +1,7 @@
 #include "engine/render/GlBackend.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,8 @@ namespace engine {
 namespace {
 
 GlBackend* live = nullptr;
+// Set when the process exits: GPU objects die with it, and the driver may already be shutting down.
+bool exiting = false;
 
 static_assert(sizeof(MeshVertex) == 36);
 static_assert(sizeof(InstanceData) == 96);
@@ -135,6 +138,8 @@ std::unique_ptr<GlBackend> GlBackend::Create(bool presentToWindow, std::string& 
     if (!backend->Init(error)) return nullptr;
     live = backend.get();
     GpuResource::SetReleaseHook(&GlBackend::Release);
+    static const bool atExitSet = std::atexit([] { exiting = true; }) == 0;
+    (void)atExitSet;
     return backend;
 }
 
@@ -189,6 +194,7 @@ GlBackend::~GlBackend() {
         live = nullptr;
         GpuResource::SetReleaseHook(nullptr);
     }
+    if (exiting) return;
     for (auto& [serial, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vertexBuffer);
@@ -213,7 +219,7 @@ GlBackend::~GlBackend() {
 }
 
 void GlBackend::Release(uint64_t serial) {
-    if (!live) return;
+    if (!live || exiting) return;
     if (auto it = live->meshes.find(serial); it != live->meshes.end()) {
         glDeleteVertexArrays(1, &it->second.vao);
         glDeleteBuffers(1, &it->second.vertexBuffer);

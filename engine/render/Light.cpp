@@ -5,9 +5,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: lights of the world may still unlist themselves while statics are torn down.
 std::vector<Light*>& List() {
-    static std::vector<Light*> list;
-    return list;
+    static auto* list = new std::vector<Light*>();
+    return *list;
 }
 } // namespace
 

@@ -4,9 +4,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: components of the world may still unlist themselves while statics are torn down.
 std::vector<RenderComponent*>& List() {
-    static std::vector<RenderComponent*> list;
-    return list;
+    static auto* list = new std::vector<RenderComponent*>();
+    return *list;
 }
 } // namespace
 

@@ -26,9 +26,10 @@ struct RendererState {
     RenderStats stats;
     SceneFrame scene;
 };
+// Never destroyed: the GL backend is not torn down behind the driver's back at exit.
 RendererState& State() {
-    static RendererState state;
-    return state;
+    static auto* state = new RendererState();
+    return *state;
 }
 
 } // namespace
