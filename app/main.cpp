@@ -32,16 +32,19 @@ int RunWindowed(const engine::RunOptions& options) {
     engine::Window::SetEventHandler([](const SDL_Event& event) { engine::Input::HandleSdlEvent(event); });
     engine::Input::SetScreenSize(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
                                  engine::Window::width(), engine::Window::height());
-    const int64_t budget = options.frames >= 0 || options.seconds >= 0 ? options.FrameBudget() : -1;
+    // Windowed runs end when the window closes, or after --frames frames or --seconds of real time.
+    const auto start = std::chrono::steady_clock::now();
     int64_t frame = 0;
-    auto last = std::chrono::steady_clock::now();
+    auto last = start;
     const int status = engine::RunGame(options, &Boot, [&](float& dt) {
         engine::Window::PumpEvents();
         engine::Input::SetScreenSize(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
                                      engine::Window::width(), engine::Window::height());
-        if (engine::Window::ShouldQuit() || (budget >= 0 && frame >= budget)) return false;
-        ++frame;
         const auto now = std::chrono::steady_clock::now();
+        if (engine::Window::ShouldQuit() || (options.frames >= 0 && frame >= options.frames) ||
+            (options.seconds >= 0 && std::chrono::duration<double>(now - start).count() >= options.seconds))
+            return false;
+        ++frame;
         dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
         last = now;
         return true;

@@ -3,12 +3,14 @@
 #include "Scripts/Ability/AbilityBehaviour.h"
 #include "Scripts/Data/GameData.h"
 #include "Scripts/Level/LevelMap.h"
+#include "Scripts/Manager/GameLoading.h"
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/Manager/SoundManager.h"
 #include "Scripts/UI/Ingame/HealthBarUI.h"
 #include "Scripts/UI/Ingame/IGCardUI.h"
 #include "Scripts/UI/Ingame/IngameUI.h"
 #include "Scripts/UI/LoseUI.h"
+#include "Scripts/UI/Menu/GameModeUI.h"
 #include "Scripts/UI/StageSelect/StageUI.h"
 #include "Scripts/UI/WinUI.h"
 #include "Scripts/Unit/AnimatorEventReceiver.h"
@@ -34,5 +36,8 @@ void RegisterGameTypes() {
     engine::RegisterComponent<IngameUI>("IngameUI");
     engine::RegisterComponent<HealthBarUI>("HealthBarUI");
     engine::RegisterComponent<SoundManager>("SoundManager");
+    engine::RegisterComponent<GameLoading>("GameLoading");
+    engine::RegisterComponent<GameModeUI>("GameModeUI");
+    engine::RegisterComponent<HomeUI>("HomeUI");
     GameData::RegisterLoader();
 }
