@@ -18,16 +18,31 @@
 #include "engine/app/Runner.h"
 #include "engine/app/Script.h"
 #include "engine/core/World.h"
+#include "engine/log/Debug.h"
 #include "engine/reflect/FieldIO.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/JsonWriter.h"
 
 namespace {
 
-// The game scene's manager, loading the scene first when it is not there, with the saved progress read.
-GameManager* ReadyManager(std::string& error) {
+// Frames a start action waits for the boot loader before it loads the game scene itself.
+constexpr int kMaxBootWaitFrames = 1200;
+
+// The boot scene's loader is still on its way to the game scene (or a scene load is pending).
+bool BootInProgress() {
+    if (engine::SceneManager::HasPending()) return true;
+    for (engine::GameObject* object : engine::World::Get().AllObjects()) {
+        if (!object->activeInHierarchy()) continue;
+        for (const auto& component : object->components())
+            if (component->type().name == "GameLoading") return true;
+    }
+    return false;
+}
+
+// The game scene's manager with the saved progress read, or null (with `error`).
+GameManager* ReadyManager(bool loadIfMissing, std::string& error) {
     GameManager* manager = engine::World::Get().FindObjectOfType<GameManager>(true);
-    if (!manager) {
+    if (!manager && loadIfMissing) {
         if (!engine::SceneManager::LoadSceneNow(static_cast<int>(GameScene::Game))) {
             error = "cannot load the game scene " +
                     engine::SceneManager::SceneFile(static_cast<int>(GameScene::Game));
@@ -43,9 +58,29 @@ GameManager* ReadyManager(std::string& error) {
         error = "the GameManager has no gameData";
         return nullptr;
     }
-    // The boot loader reads the progress before the game scene; headless runs may start here instead.
+    // The boot loader reads the progress before the game scene; a run that starts here reads it now.
     if (UserData::stages.empty()) UserData::Init(*manager->data());
     return manager;
+}
+
+// Runs `start` on the game scene's manager: at once when nothing is loading, else once the boot loader
+// has brought the game scene up and entered its first mode; after a long wait the scene is loaded here.
+void WhenGameReady(std::function<void(GameManager&)> start, int waited = 0) {
+    const bool booting = BootInProgress();
+    GameManager* present = engine::World::Get().FindObjectOfType<GameManager>(true);
+    const bool settled = present && !engine::SceneManager::HasPending() && present->currentMap;
+    if ((booting || (present && !settled)) && waited < kMaxBootWaitFrames) {
+        engine::RunNextFrame([start, waited] { WhenGameReady(start, waited + 1); });
+        return;
+    }
+    std::string error;
+    GameManager* manager = ReadyManager(true, error);
+    if (!manager) {
+        engine::Debug::LogError("script: " + error);
+        engine::Application::Quit();
+        return;
+    }
+    start(*manager);
 }
 
 // Starts the campaign battle once the stage's map has slid in (the play button cannot be pressed earlier).
@@ -146,17 +181,15 @@ void RegisterMatchScriptActions() {
     engine::Script::RegisterAction("start_campaign", [](const engine::Json& line, std::string& error) {
         int stage = -1;
         if (!ReadInt(line, "stage", stage, error)) return false;
-        GameManager* manager = ReadyManager(error);
-        if (!manager) return false;
-        if (stage >= 0) UserData::currentStageIndex = stage;
-        manager->Init(true);
-        StartWhenShown(engine::Ref<GameManager>(manager));
+        WhenGameReady([stage](GameManager& manager) {
+            if (stage >= 0) UserData::currentStageIndex = stage;
+            manager.Init(true);
+            StartWhenShown(engine::Ref<GameManager>(&manager));
+        });
         return true;
     });
-    engine::Script::RegisterAction("start_versus", [](const engine::Json&, std::string& error) {
-        GameManager* manager = ReadyManager(error);
-        if (!manager) return false;
-        manager->Init(false);
+    engine::Script::RegisterAction("start_versus", [](const engine::Json&, std::string&) {
+        WhenGameReady([](GameManager& manager) { manager.Init(false); });
         return true;
     });
     engine::Script::RegisterAction("select_card", [](const engine::Json& line, std::string& error) {
