@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Scripts/Data/GameData.h"
 #include "Scripts/Data/UserData.h"
 #include "Scripts/Debug/GameTrace.h"
 #include "Scripts/Debug/MatchScriptActions.h"
@@ -11,6 +12,7 @@
 #include "engine/app/Runner.h"
 #include "engine/physics/Register.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/FieldIO.h"
 #include "engine/reflect/Json.h"
 #include "engine/render/Register.h"
 #include "engine/scene/SceneManager.h"
@@ -43,10 +45,17 @@ protected:
     };
 
     // One run from a clean slate: fresh saves, the boot scene, the script.
-    Run Play(const std::string& script, uint32_t seed, double seconds) {
+    Run Play(const std::string& script, uint32_t seed, double seconds, float stageZeroPurse = 0.0f) {
         engine::ResetRuntime();
         engine::PlayerPrefs::Close();
         engine::PlayerPrefs::OpenInMemory();
+        if (stageZeroPurse != 0.0f) {
+            // A saved purse for stage 0, read by the boot like any save.
+            auto data = engine::Assets::Load<GameData>("gamedata");
+            UserData::stages.assign(data->stageData.size(), UserData::NewStage(*data));
+            UserData::stages[0].currentCoin = stageZeroPurse;
+            UserData::SaveStages();
+        }
         UserData::stages.clear();
         UserData::currentStageIndex = 0;
         UserData::currentStageUnlocked = 0;
@@ -93,7 +102,7 @@ TEST_F(HeadlessMatchTest, CampaignStageZeroIsLostToTheWavesAndTheDroppedCoinsAre
     const std::string script = R"({"t":0,"do":"start_campaign","stage":0}
 {"t":0,"do":"quit_at_match_end"}
 )";
-    const Run run = Play(script, 7, 1200.0);
+    const Run run = Play(script, 7, 1200.0, 7.0f);
     ASSERT_EQ(run.status, 0);
     const auto ends = Events(run.trace, "match_end");
     ASSERT_EQ(ends.size(), 1u) << "the run reached the end of the match";
@@ -104,16 +113,25 @@ TEST_F(HeadlessMatchTest, CampaignStageZeroIsLostToTheWavesAndTheDroppedCoinsAre
     EXPECT_TRUE(Events(run.trace, "ai_buy").empty()) << "campaign never runs the AI";
     float dropped = 0.0f;
     for (const auto& drop : Events(run.trace, "coin_drop")) dropped += drop["amount"].get<float>();
-    // The lose screen paid the match's dropped coins into stage 0's purse and saved it.
+    // The lose screen paid the match's dropped coins into stage 0's saved purse of 7 and saved it.
     ASSERT_EQ(UserData::stages.size(), 4u);
-    EXPECT_FLOAT_EQ(UserData::stages[0].currentCoin, dropped);
+    EXPECT_FLOAT_EQ(UserData::stages[0].currentCoin, 7.0f + dropped);
     EXPECT_EQ(UserData::currentStageUnlocked, 0);
-    const engine::Json saved = engine::Json::parse(engine::PlayerPrefs::GetString("Stages", "[]"));
-    EXPECT_FLOAT_EQ(saved[0]["currentCoin"].get<float>(), dropped);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Stages", ""), engine::ToJsonText(UserData::stages));
     ASSERT_TRUE(run.dump.is_object());
     EXPECT_EQ(run.dump["gameManager"]["inGame"], false);
-    EXPECT_TRUE(run.dump["units"].is_array());
-    EXPECT_EQ(run.dump["userData"]["stages"][0]["currentCoin"].get<float>(), dropped);
+    EXPECT_EQ(run.dump["gameManager"]["currentCoinDropped"].get<float>(), dropped);
+    EXPECT_EQ(run.dump["userData"]["stages"][0]["currentCoin"].get<float>(), 7.0f + dropped);
+    bool sawBase = false;
+    for (const auto& unit : run.dump["units"]) {
+        ASSERT_TRUE(unit.contains("team") && unit.contains("hp") && unit.contains("state") &&
+                    unit.contains("position"));
+        if (unit["id"] == "base" && unit["team"] == 0) {
+            sawBase = true;
+            EXPECT_EQ(unit["active"], true) << "the lose screen reset the map";
+        }
+    }
+    EXPECT_TRUE(sawBase);
 }
 
 TEST_F(HeadlessMatchTest, VersusAgainstTheAIGoesToItsEndAndTheSameSeedGivesTheSameTrace) {
