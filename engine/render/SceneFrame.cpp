@@ -142,7 +142,7 @@ void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& 
         scratch.pending.push_back({it->second, false, instance});
     }
 
-    // Lit before unlit keeps program switches to one; within a shader the order is arbitrary.
+    // Lit batches before unlit ones save uniform changes; otherwise the order is arbitrary (opaque).
     std::vector<uint32_t> order(out.opaque.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
