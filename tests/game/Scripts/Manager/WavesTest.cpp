@@ -54,6 +54,17 @@ TEST_F(WavesTest, PauseHoldsTheWaitAndAMapResetCancelsIt) {
         << "the reset stood the first wave's unit down and cancelled the second";
 }
 
+TEST_F(WavesTest, SpeedUpShortensTheWaitInRealTime) {
+    StartCampaign(0, {Wave(10, "unit1", 1, false)});
+    gm->inGame = false;
+    gm->boostTimeScale = 2.0f;
+    gm->SetBoostTime(true);
+    RunFor(4.9f);
+    EXPECT_EQ(CountUnits("unit1", 1), 0);
+    RunFor(0.2f);
+    EXPECT_EQ(CountUnits("unit1", 1), 1);
+}
+
 TEST_F(WavesTest, SpawnCountFromDataIsTruncatedAndNeverUndefined) {
     struct Case {
         float value;
