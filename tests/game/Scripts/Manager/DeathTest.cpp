@@ -83,6 +83,24 @@ TEST_F(DeathTest, TheOpponentBaseFreezesTheMatchAndTheWinScreenPaysTheNextStageA
     EXPECT_TRUE(base1->gameObject()->activeSelf()) << "the win screen reset the map";
 }
 
+TEST_F(DeathTest, ABaseDeathBringsTheCameraHomeWhileTheScreenDarkens) {
+    StartCampaign(0);
+    const glm::vec3 home = gm->originalCamPos;
+    EXPECT_EQ(home, gm->camHolder->transform().position()) << "taken when the manager started";
+    gm->camHolder->transform().SetPosition(home + glm::vec3(6, 0, 10));
+    gm->cam->transform()->SetLocalPosition(glm::vec3(0, 0, 8));
+    gm->KillUnit(*BaseOf(0), 5.0f);
+    EXPECT_TRUE(gm->fadeImage->activeSelf());
+    RunFor(2.5f);
+    EXPECT_GT(gm->fadeAlpha, 0.1f);
+    EXPECT_LT(gm->fadeAlpha, 0.8f);
+    RunFor(2.55f);
+    EXPECT_NEAR(glm::length(gm->camHolder->transform().position() - home), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(gm->cam->transform()->localPosition()), 0.0f, 1e-3f);
+    EXPECT_FALSE(gm->fadeImage->activeSelf());
+    EXPECT_FLOAT_EQ(gm->fadeAlpha, 0.0f);
+}
+
 TEST_F(DeathTest, TheFirstOfTwoBaseDeathsDecides) {
     StartCampaign(0);
     gm->KillUnit(*BaseOf(0), 5.0f);
