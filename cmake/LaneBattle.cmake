@@ -20,8 +20,8 @@ function(lb_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} lb_test_support GTest::gtest GTest::gmock)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LB_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+    # The environment (offscreen video, dummy audio) comes from the test presets and scripts/test.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endfunction()
 
 # lb_bench(<name> SOURCES ... DEPS ...) adds bench_<name>; ctest runs it once in its short mode.
