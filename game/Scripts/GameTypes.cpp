@@ -1,6 +1,7 @@
 #include "Scripts/GameTypes.h"
 
 #include "Scripts/Ability/AbilityBehaviour.h"
+#include "Scripts/Ability/AbilityLifetime.h"
 #include "Scripts/Data/GameData.h"
 #include "Scripts/Level/LevelMap.h"
 #include "Scripts/Manager/GameLoading.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
     engine::RegisterComponent<LoseUI>("LoseUI");
     engine::RegisterComponent<IGCardUI>("IGCardUI");
     engine::RegisterComponent<EntityPart>("EntityPart");
+    engine::RegisterComponent<AbilityLifetime>("AbilityLifetime");
     engine::RegisterComponent<AnimatorEventReceiver>("AnimatorEventReceiver");
     engine::RegisterComponent<IngameUI>("IngameUI");
     engine::RegisterComponent<HealthBarUI>("HealthBarUI");

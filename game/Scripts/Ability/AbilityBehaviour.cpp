@@ -1,17 +1,67 @@
 #include "Scripts/Ability/AbilityBehaviour.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Scripts/Ability/Ability.h"
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/Unit/EntityController.h"
 #include "Scripts/Unit/EntityPart.h"
 #include "Scripts/Utils/Utils.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/log/Debug.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
+
+namespace {
+
+// The manager's put-back step for ended instances: one frame after an instance ended, at the point of the
+// frame where routines resume, it is detached from its parent if it is still inactive. Kept as one list
+// rather than a coroutine per ended instance so that instances end without allocating once warm. Like a
+// routine of the manager, an entry is dropped when the manager is gone or inactive by then.
+struct PutBackQueue {
+    struct Entry {
+        engine::Ref<engine::GameObject> object;
+        engine::Ref<GameManager> manager;
+        uint64_t frame;
+    };
+    std::vector<Entry> entries;
+    std::vector<Entry> kept;
+
+    static PutBackQueue& Get() {
+        static PutBackQueue queue;
+        return queue;
+    }
+    void Add(engine::GameObject& object, GameManager& manager) {
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            entries.reserve(256);
+            kept.reserve(256);
+            engine::FrameHooks::Set(engine::FramePhase::Navigation, "ability-put-back", [] { Get().Step(); });
+        }
+        entries.push_back({&object, &manager, engine::Time::frameCount()});
+    }
+    void Step() {
+        const uint64_t frame = engine::Time::frameCount();
+        kept.clear();
+        for (const Entry& e : entries) {
+            if (e.frame >= frame) {
+                kept.push_back(e);
+                continue;
+            }
+            GameManager* manager = e.manager.get();
+            engine::GameObject* object = e.object.get();
+            if (!manager || !manager->gameObject()->activeInHierarchy() || !object) continue;
+            if (!object->activeSelf()) object->transform().SetParent(nullptr, true);
+        }
+        entries.swap(kept);
+    }
+};
+
+} // namespace
 
 void AbilityBehaviour::Init(std::shared_ptr<Ability> releasing, EntityController* ownerUnit,
                             EntityController* target, GameManager* manager) {
@@ -143,6 +193,5 @@ void AbilityBehaviour::TryHitTarget(EntityController& entity) {
 
 void AbilityBehaviour::OnDisable() {
     gameObject()->SetActive(false);
-    if (GameManager* manager = gameManager.get())
-        manager->StartRoutine(manager->PutBackObject(gameObject(), nullptr));
+    if (GameManager* manager = gameManager.get()) PutBackQueue::Get().Add(*gameObject(), *manager);
 }

@@ -114,8 +114,15 @@ void EntityController::Dead() {
 }
 
 void EntityController::SetDestroyableBodies(bool isEnable) {
-    for (const auto& body : physicBodies)
-        if (engine::Rigidbody* b = body.get()) b->isKinematic = !isEnable;
+    for (const auto& body : physicBodies) {
+        engine::Rigidbody* b = body.get();
+        if (!b) continue;
+        b->isKinematic = !isEnable;
+        // In life a part needs no simulated body: its collider, which hit tests find, follows the animation
+        // as a moving static shape. The body joins the simulation only when the parts fly apart, which keeps
+        // the physics step of a large battle cheap.
+        b->SetEnabled(isEnable);
+    }
     for (size_t i = 0; i < meshRenders.size(); ++i) {
         if (engine::MeshRenderer* r = meshRenders[i].get()) r->SetEnabled(isEnable);
         if (i < skinMeshRenders.size())

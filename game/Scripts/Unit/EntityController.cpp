@@ -176,10 +176,11 @@ void EntityController::ReleaseHealthBar() {
 }
 
 void EntityController::PlaceHealthBar() {
-    HealthBarUI* bar = OwnedHealthBar();
     GameManager* manager = gameManager.get();
     engine::Camera* camera = manager ? manager->cam.get() : nullptr;
-    if (!bar || !camera) return;
+    if (!camera) return;
+    HealthBarUI* bar = OwnedHealthBar();
+    if (!bar) return;
     const glm::vec3 screen = camera->WorldToScreenPoint(transform()->position() + hpBarOffset);
     // The canvas scale factor is 1 until the user-interface canvas exists.
     const float f = 1.0f;

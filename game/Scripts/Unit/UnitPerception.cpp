@@ -22,12 +22,17 @@ struct Grid {
     uint64_t frame = std::numeric_limits<uint64_t>::max();
     bool valid = false;
 
-    std::vector<Entry> entries; // finite positions only, in list order
-    std::vector<int> cellStart; // per cell, first slot in cellItems; one extra at the end
-    std::vector<int> cellItems; // entry indices, in list order within each cell
-    std::vector<int> cellOf;    // cell of each entry
-    std::vector<std::pair<int, EntityController*>> hits;
-    std::vector<float> hitDistance;
+    std::vector<Entry> entries;     // finite positions only, in list order
+    std::vector<int> cellStart;     // per cell, first slot in cellEntries; one extra at the end
+    std::vector<Entry> cellEntries; // the entries grouped by cell, in list order within each cell
+    std::vector<int> cellOf;        // cell of each entry
+    struct Hit {
+        int index;
+        float d2;
+        EntityController* unit;
+        bool operator<(const Hit& other) const { return index < other.index; }
+    };
+    std::vector<Hit> hits;
     std::vector<int> order;
     float minX = 0.0f, minZ = 0.0f, cellSize = 6.0f, maxRadius = 0.0f;
     int nx = 1, nz = 1;
@@ -74,10 +79,10 @@ struct Grid {
             ++cellStart[static_cast<size_t>(cellOf[e]) + 1];
         }
         for (size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
-        cellItems.resize(entries.size());
+        cellEntries.resize(entries.size());
         order.assign(cellStart.begin(), cellStart.end() - 1);
         for (size_t e = 0; e < entries.size(); ++e)
-            cellItems[static_cast<size_t>(order[static_cast<size_t>(cellOf[e])]++)] = static_cast<int>(e);
+            cellEntries[static_cast<size_t>(order[static_cast<size_t>(cellOf[e])]++)] = entries[e];
     }
 
     static int Clamp(int value, int count) { return value < 0 ? 0 : (value >= count ? count - 1 : value); }
@@ -135,7 +140,6 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
     const float rS = self.AgentRadius();
     const float range = self.currentInfo.detectRange;
     g.hits.clear();
-    g.hitDistance.clear();
     if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && !std::isnan(range) &&
         !g.entries.empty()) {
         // Reach along x and z, padded: the exact test below decides, the grid only has to miss nothing.
@@ -147,27 +151,24 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
         for (int cz = z0; cz <= z1; ++cz) {
             for (int cx = x0; cx <= x1; ++cx) {
                 const size_t cell = static_cast<size_t>(cz * g.nx + cx);
-                for (int s = g.cellStart[cell]; s < g.cellStart[cell + 1]; ++s) {
-                    const Entry& e = g.entries[static_cast<size_t>(g.cellItems[static_cast<size_t>(s)])];
-                    if (e.unit->isDead) continue;
-                    const float d2 = engine::SqrDistance(e.position, p);
-                    if (!InRange(d2, e.radius, rS, range)) continue;
-                    g.hits.emplace_back(e.index, e.unit);
-                    g.hitDistance.push_back(d2);
+                const Entry* e = g.cellEntries.data() + g.cellStart[cell];
+                const Entry* end = g.cellEntries.data() + g.cellStart[cell + 1];
+                for (; e != end; ++e) {
+                    // The distance test on the grid's copy first: the dead flag is read from the unit only
+                    // for the few that pass.
+                    const float d2 = engine::SqrDistance(e->position, p);
+                    if (!InRange(d2, e->radius, rS, range) || e->unit->isDead) continue;
+                    g.hits.push_back({e->index, d2, e->unit});
                 }
             }
         }
     }
-    // Back into list order: sort slot numbers by list index, then copy.
-    g.order.resize(g.hits.size());
-    for (size_t i = 0; i < g.order.size(); ++i) g.order[i] = static_cast<int>(i);
-    std::sort(g.order.begin(), g.order.end(), [&g](int a, int b) {
-        return g.hits[static_cast<size_t>(a)].first < g.hits[static_cast<size_t>(b)].first;
-    });
+    // Back into list order (each unit is in the list once per entry, so indices are distinct).
+    std::sort(g.hits.begin(), g.hits.end());
     self.unitsInRange.clear();
     self.rangeDistances.clear();
-    for (int slot : g.order) {
-        self.unitsInRange.push_back(g.hits[static_cast<size_t>(slot)].second);
-        self.rangeDistances.push_back(g.hitDistance[static_cast<size_t>(slot)]);
+    for (const Grid::Hit& hit : g.hits) {
+        self.unitsInRange.push_back(hit.unit);
+        self.rangeDistances.push_back(hit.d2);
     }
 }
