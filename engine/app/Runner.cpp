@@ -6,13 +6,14 @@
 
 #include "engine/app/Frame.h"
 #include "engine/app/InputActions.h"
-#include "engine/app/UiActions.h"
 #include "engine/app/Script.h"
+#include "engine/app/UiActions.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/random/Random.h"
 #include "engine/reflect/Dump.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/JsonWriter.h"
 #include "engine/time/Time.h"
@@ -64,6 +65,23 @@ void RegisterBuiltInScriptActions() {
     RegisterDumpSection("ui", &DumpUiJson);
     Script::RegisterAction("quit", [](const Json&, std::string&) {
         Application::Quit();
+        return true;
+    });
+    Script::RegisterAction("screenshot", [](const Json& line, std::string& error) {
+        auto file = line.find("file");
+        if (file == line.end() || !file->is_string()) {
+            error = "needs \"file\"";
+            return false;
+        }
+        if (Renderer::IsHeadless()) {
+            error = "nothing is drawn with --headless; run windowed (SDL_VIDEODRIVER=offscreen without a "
+                    "display)";
+            return false;
+        }
+        if (!Renderer::SaveScreenshot(file->get<std::string>())) {
+            error = "could not write " + file->get<std::string>();
+            return false;
+        }
         return true;
     });
     Script::RegisterAction("dump", [](const Json& line, std::string& error) {

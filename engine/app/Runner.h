@@ -12,7 +12,7 @@ void RegisterDumpSection(const std::string& name, std::function<std::string()> w
 std::string BuildDump();
 bool WriteTextFile(const std::string& file, const std::string& text, std::string& error);
 
-// The actions every script has: "dump", "quit", "touch" and "tap".
+// The actions every script has: "dump", "screenshot", "quit", "touch", "tap" and the UI ones.
 void RegisterBuiltInScriptActions();
 
 // Gives the length of the next frame in unscaled seconds; false ends the run.
