@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Scripts/Debug/GameTrace.h"
@@ -37,6 +38,8 @@ int RunWindowed(const engine::RunOptions& options) {
     int64_t frame = 0;
     auto last = start;
     const int status = engine::RunGame(options, &Boot, [&](float& dt) {
+        // Without vsync (offscreen, some drivers) frames would spin far faster than the screen: cap at 60.
+        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
         engine::Window::PumpEvents();
         engine::Input::SetScreenSize(engine::Window::drawableWidth(), engine::Window::drawableHeight(),
                                      engine::Window::width(), engine::Window::height());
