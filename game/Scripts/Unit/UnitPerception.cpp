@@ -33,7 +33,32 @@ struct Grid {
         bool operator<(const Hit& other) const { return index < other.index; }
     };
     std::vector<Hit> hits;
+    std::vector<Hit> merged;
+    std::vector<int> runs; // starts of the sorted runs of hits (one per cell), then the end
+    std::vector<int> nextRuns;
     std::vector<int> order;
+
+    // Each cell gives its hits in list order: merging the runs pairwise puts them all in list order.
+    void MergeRuns() {
+        while (runs.size() > 2) {
+            merged.resize(hits.size());
+            nextRuns.clear();
+            size_t r = 0;
+            for (; r + 2 < runs.size(); r += 2) {
+                const int a = runs[r], b = runs[r + 1], c = runs[r + 2];
+                std::merge(hits.begin() + a, hits.begin() + b, hits.begin() + b, hits.begin() + c,
+                           merged.begin() + a);
+                nextRuns.push_back(a);
+            }
+            if (r + 1 < runs.size()) { // an odd run left over
+                std::copy(hits.begin() + runs[r], hits.begin() + runs[r + 1], merged.begin() + runs[r]);
+                nextRuns.push_back(runs[r]);
+            }
+            nextRuns.push_back(runs.back());
+            hits.swap(merged);
+            runs.swap(nextRuns);
+        }
+    }
     float minX = 0.0f, minZ = 0.0f, cellSize = 6.0f, maxRadius = 0.0f;
     int nx = 1, nz = 1;
 
@@ -61,7 +86,7 @@ struct Grid {
             nx = nz = 1;
             minX = minZ = 0.0f;
         }
-        cellSize = 6.0f;
+        cellSize = 3.0f;
         const double spanX = entries.empty() ? 0.0 : static_cast<double>(maxX) - minX;
         const double spanZ = entries.empty() ? 0.0 : static_cast<double>(maxZ) - minZ;
         const double maxCells = 4.0 * static_cast<double>(entries.size()) + 64.0;
@@ -140,6 +165,7 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
     const float rS = self.AgentRadius();
     const float range = self.currentInfo.detectRange;
     g.hits.clear();
+    g.runs.clear();
     if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && !std::isnan(range) &&
         !g.entries.empty()) {
         // Reach along x and z, padded: the exact test below decides, the grid only has to miss nothing.
@@ -149,8 +175,22 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
         const int x0 = g.CellIndex(p.x - fr, g.minX, g.nx), x1 = g.CellIndex(p.x + fr, g.minX, g.nx);
         const int z0 = g.CellIndex(p.z - fr, g.minZ, g.nz), z1 = g.CellIndex(p.z + fr, g.minZ, g.nz);
         for (int cz = z0; cz <= z1; ++cz) {
-            for (int cx = x0; cx <= x1; ++cx) {
+            // The row's x reach: the reach circle is narrower at the rows away from the unit's own.
+            int rx0 = x0, rx1 = x1;
+            if (std::isfinite(fr)) {
+                const float rowLow = g.minZ + static_cast<float>(cz) * g.cellSize;
+                const float rowHigh = rowLow + g.cellSize;
+                const float dz = p.z < rowLow ? rowLow - p.z : (p.z > rowHigh ? p.z - rowHigh : 0.0f);
+                // Padded like the reach itself; a row beyond the reach is skipped.
+                const float left = fr * fr - dz * dz;
+                if (cz != z0 && cz != z1 && left <= 0.0f) continue;
+                const float half = left > 0.0f ? std::sqrt(left) * 1.001f + 1e-3f : fr;
+                rx0 = std::max(x0, g.CellIndex(p.x - half, g.minX, g.nx));
+                rx1 = std::min(x1, g.CellIndex(p.x + half, g.minX, g.nx));
+            }
+            for (int cx = rx0; cx <= rx1; ++cx) {
                 const size_t cell = static_cast<size_t>(cz * g.nx + cx);
+                const size_t runStart = g.hits.size();
                 const Entry* e = g.cellEntries.data() + g.cellStart[cell];
                 const Entry* end = g.cellEntries.data() + g.cellStart[cell + 1];
                 for (; e != end; ++e) {
@@ -160,11 +200,13 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
                     if (!InRange(d2, e->radius, rS, range) || e->unit->isDead) continue;
                     g.hits.push_back({e->index, d2, e->unit});
                 }
+                if (g.hits.size() > runStart) g.runs.push_back(static_cast<int>(runStart));
             }
         }
     }
     // Back into list order (each unit is in the list once per entry, so indices are distinct).
-    std::sort(g.hits.begin(), g.hits.end());
+    g.runs.push_back(static_cast<int>(g.hits.size()));
+    g.MergeRuns();
     self.unitsInRange.clear();
     self.rangeDistances.clear();
     for (const Grid::Hit& hit : g.hits) {
