@@ -86,7 +86,7 @@ struct Grid {
             nx = nz = 1;
             minX = minZ = 0.0f;
         }
-        cellSize = 3.0f;
+        cellSize = 6.0f;
         const double spanX = entries.empty() ? 0.0 : static_cast<double>(maxX) - minX;
         const double spanZ = entries.empty() ? 0.0 : static_cast<double>(maxZ) - minZ;
         const double maxCells = 4.0 * static_cast<double>(entries.size()) + 64.0;
