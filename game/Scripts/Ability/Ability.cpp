@@ -48,7 +48,12 @@ void Ability::SpawnInstance() {
     engine::Transform* baseParent = playerBase ? playerBase->transform() : nullptr;
     const bool multiTarget = Utils::Overlap(currentInfo.property, AbilityProperty::MultiTarget);
     const glm::quat rotation = unit->transform()->rotation();
-    const std::shared_ptr<Ability> self = shared_from_this();
+    // Instances hold the ability by a shared handle; one made outside a shared handle cannot be held.
+    const std::shared_ptr<Ability> self = weak_from_this().lock();
+    if (!self) {
+        engine::Debug::LogError("Ability " + baseInfo.id + ": released without a shared owner; nothing spawned");
+        return;
+    }
 
     for (int i = 0; static_cast<float>(i) < currentInfo.instanceCount; ++i) {
         EntityController* target = nullptr;
