@@ -48,14 +48,15 @@ struct PutBackQueue {
         const uint64_t frame = engine::Time::frameCount();
         kept.clear();
         for (const Entry& e : entries) {
+            GameManager* manager = e.manager.get();
+            engine::GameObject* object = e.object.get();
+            if (!manager || !object) continue; // gone (a scene change, a reset)
             if (e.frame >= frame) {
                 kept.push_back(e);
                 continue;
             }
-            GameManager* manager = e.manager.get();
-            engine::GameObject* object = e.object.get();
-            if (!manager || !manager->gameObject()->activeInHierarchy() || !object) continue;
-            if (!object->activeSelf()) object->transform().SetParent(nullptr, true);
+            if (manager->gameObject()->activeInHierarchy() && !object->activeSelf())
+                object->transform().SetParent(nullptr, true);
         }
         entries.swap(kept);
     }
