@@ -38,33 +38,7 @@
 #include "engine/random/Random.h"
 #include "engine/render/Register.h"
 #include "engine/time/Time.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/alloc/AllocationCounter.h"
 
 using namespace engine;
 
@@ -210,7 +184,7 @@ Result Measure(const std::shared_ptr<GameData>& data, int n, int warmup, int fra
     Match m = MakeMatch(data, n);
     for (int f = 0; f < warmup; ++f) RunFrame(kDt);
     Result r;
-    const long long allocBefore = allocations.load();
+    const long long allocBefore = testsupport::AllocationCount();
     for (int f = 0; f < frames; ++f) {
         const auto begin = Clock::now();
         RunFrame(kDt);
@@ -220,7 +194,7 @@ Result Measure(const std::shared_ptr<GameData>& data, int n, int warmup, int fra
         r.animMs += Ms(marks[2], marks[3]) / frames;
         r.physicsMs += Ms(marks[3], marks[4]) / frames;
     }
-    r.allocPerFrame = static_cast<double>(allocations.load() - allocBefore) / frames;
+    r.allocPerFrame = static_cast<double>(testsupport::AllocationCount() - allocBefore) / frames;
     r.instances = static_cast<int>(m.gm->currentAbilityInstances.size());
     r.updateMs = r.frameMs - r.navMs - r.animMs - r.physicsMs;
     for (EntityController* u : m.units) {
