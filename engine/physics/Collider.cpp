@@ -21,7 +21,25 @@ Collider::~Collider() {
 
 geometry::Shape Collider::ComputeWorldShape() const {
     const Transform& t = *transform();
-    return BuildShape(t.TransformPoint(center), t.rotation(), glm::abs(t.lossyScale()));
+    // One walk up the hierarchy instead of three; the products are taken in the order Transform takes them
+    // (rotation and scale folded from the root down), so the values are the same to the bit.
+    constexpr int kMaxDepth = 32;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    glm::vec3 point = center;
+    for (const Transform* a = &t; a; a = a->parent()) {
+        if (depth == kMaxDepth)
+            return BuildShape(t.TransformPoint(center), t.rotation(), glm::abs(t.lossyScale()));
+        chain[depth++] = a;
+        point = a->localRotation() * (a->localScale() * point) + a->localPosition();
+    }
+    glm::quat rotation = chain[depth - 1]->localRotation();
+    glm::vec3 scale = chain[depth - 1]->localScale();
+    for (int i = depth - 2; i >= 0; --i) {
+        rotation = rotation * chain[i]->localRotation();
+        scale = scale * chain[i]->localScale();
+    }
+    return BuildShape(point, rotation, glm::abs(scale));
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -140,6 +140,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     ColliderBinding& b = *c.binding;
     if (b.listIndex >= 0) return;
     c.shape = c.ComputeWorldShape();
+    geometry::ShapeBounds(c.shape, b.boundsMin, b.boundsMax);
     b.listIndex = static_cast<int>(colliders.size());
     colliders.push_back(&c);
     grid.Add(GridItem(c));
@@ -291,9 +292,7 @@ void PhysicsWorld::FlushMovedStatics() {
 }
 
 QueryGrid::Item PhysicsWorld::GridItem(Collider& c) {
-    QueryGrid::Item item{&c, &c.binding->slot, {}, {}};
-    geometry::ShapeBounds(c.shape, item.min, item.max);
-    return item;
+    return QueryGrid::Item{&c, &c.binding->slot, c.binding->boundsMin, c.binding->boundsMax};
 }
 
 void PhysicsWorld::RebuildGrid() {
@@ -302,13 +301,17 @@ void PhysicsWorld::RebuildGrid() {
     grid.Rebuild(gridItems);
 }
 
-bool PhysicsWorld::SyncCollider(Collider& c) {
+bool PhysicsWorld::SyncCollider(Collider& c, bool rebuildFollows) {
     ColliderBinding& b = *c.binding;
     const geometry::Shape shape = c.ComputeWorldShape();
     const bool solid = !c.isTrigger;
     if (shape == c.shape && solid == b.solid) return false;
-    c.shape = shape;
-    grid.MakeLoose(GridItem(c));
+    if (!(shape == c.shape)) {
+        c.shape = shape;
+        geometry::ShapeBounds(c.shape, b.boundsMin, b.boundsMax);
+    }
+    // The whole grid is rebuilt right after a full sync: no query can see the loose entry in between.
+    if (!rebuildFollows) grid.MakeLoose(GridItem(c));
     if (solid != b.solid) {
         RefreshSolid(c);
     } else if (b.body) {
@@ -325,10 +328,11 @@ bool PhysicsWorld::SyncCollider(Collider& c) {
 }
 
 void PhysicsWorld::SyncAll() {
-    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+    bool changed = false;
+    for (size_t i = 0; i < colliders.size(); ++i) changed |= SyncCollider(*colliders[i], true);
     for (Collider* c : freshColliders) c->binding->fresh = false;
     freshColliders.clear();
-    if (grid.NeedsRebuild()) RebuildGrid();
+    if (changed || grid.NeedsRebuild()) RebuildGrid();
 }
 
 void PhysicsWorld::SyncFresh() {
@@ -336,7 +340,7 @@ void PhysicsWorld::SyncFresh() {
     for (size_t i = 0; i < freshColliders.size(); ++i) {
         Collider& c = *freshColliders[i];
         c.binding->fresh = false;
-        SyncCollider(c);
+        SyncCollider(c, false);
     }
     freshColliders.clear();
 }

@@ -34,7 +34,8 @@ struct ColliderBinding {
     Rigidbody* body = nullptr;
     std::unique_ptr<btCollisionShape> simShape;
     ShapeDims simDims;
-    glm::vec3 bodyOffset{0.0f}; // shape centre in the body's frame, when part of a compound
+    glm::vec3 bodyOffset{0.0f};                 // shape centre in the body's frame, when part of a compound
+    glm::vec3 boundsMin{0.0f}, boundsMax{0.0f}; // of the world shape, for the query grid
     std::unique_ptr<btCollisionObject> staticObject;
     bool staticMoved = false; // pose not yet handed to Bullet (done when a dynamic body could touch it)
 };
@@ -106,7 +107,8 @@ private:
     static inline PhysicsWorld* instance = nullptr;
     static inline int users = 0;
 
-    bool SyncCollider(Collider& collider);
+    // Re-reads the collider's pose; without a full grid rebuild to follow, a moved one goes loose.
+    bool SyncCollider(Collider& collider, bool rebuildFollows);
     void RefreshSolid(Collider& collider);
     void DropStaticObject(Collider& collider);
     void WakeBodiesTouching(const btCollisionObject& object);

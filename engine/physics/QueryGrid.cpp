@@ -21,15 +21,19 @@ void QueryGrid::Rebuild(const std::vector<Item>& items) {
         items.empty() ? 1.0f : static_cast<float>(widths / static_cast<double>(items.size()));
     inverseCell = 1.0f / std::clamp(2.0f * typical, 0.5f, 16.0f);
 
-    auto isLarge = [this](const Item& item) {
-        return Cell(item.max.x) - Cell(item.min.x) >= kMaxCellsPerSide ||
-               Cell(item.max.z) - Cell(item.min.z) >= kMaxCellsPerSide;
-    };
+    // Each item's cell range, worked out once.
+    ranges.resize(items.size());
     size_t total = 0;
-    for (const Item& item : items) {
-        if (isLarge(item)) continue;
-        total += (static_cast<size_t>(Cell(item.max.x) - Cell(item.min.x)) + 1) *
-                 (static_cast<size_t>(Cell(item.max.z) - Cell(item.min.z)) + 1);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        CellRange& r = ranges[i];
+        r.x0 = Cell(item.min.x);
+        r.x1 = Cell(item.max.x);
+        r.z0 = Cell(item.min.z);
+        r.z1 = Cell(item.max.z);
+        r.large = r.x1 - r.x0 >= kMaxCellsPerSide || r.z1 - r.z0 >= kMaxCellsPerSide;
+        if (r.large) continue;
+        total += (static_cast<size_t>(r.x1 - r.x0) + 1) * (static_cast<size_t>(r.z1 - r.z0) + 1);
     }
     // About twice as many buckets as entries, so few cells share one.
     uint32_t buckets = 256;
@@ -38,28 +42,27 @@ void QueryGrid::Rebuild(const std::vector<Item>& items) {
 
     // A counting sort of the entries by bucket.
     bucketStart.assign(buckets + 1, 0u);
-    for (const Item& item : items) {
-        if (isLarge(item)) continue;
-        for (int x = Cell(item.min.x), x1 = Cell(item.max.x); x <= x1; ++x)
-            for (int z = Cell(item.min.z), z1 = Cell(item.max.z); z <= z1; ++z)
-                ++bucketStart[Bucket(x, z) + 1];
+    for (const CellRange& r : ranges) {
+        if (r.large) continue;
+        for (int x = r.x0; x <= r.x1; ++x)
+            for (int z = r.z0; z <= r.z1; ++z) ++bucketStart[Bucket(x, z) + 1];
     }
     for (uint32_t b = 0; b < buckets; ++b) bucketStart[b + 1] += bucketStart[b];
     entries.resize(bucketStart[buckets]);
     cursor.assign(bucketStart.begin(), bucketStart.end() - 1);
-    for (const Item& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        const CellRange& r = ranges[i];
         const int id = item.slot->id;
-        if (isLarge(item)) {
+        if (r.large) {
             binned[static_cast<size_t>(id)] = 0;
             AddLoose(item);
             continue;
         }
         binned[static_cast<size_t>(id)] = 1;
-        const int firstX = Cell(item.min.x), firstZ = Cell(item.min.z);
-        for (int x = firstX, x1 = Cell(item.max.x); x <= x1; ++x)
-            for (int z = firstZ, z1 = Cell(item.max.z); z <= z1; ++z)
-                entries[cursor[Bucket(x, z)]++] = {item.min, item.max, x,  z,
-                                                   firstX,   firstZ,   id, item.collider};
+        for (int x = r.x0; x <= r.x1; ++x)
+            for (int z = r.z0; z <= r.z1; ++z)
+                entries[cursor[Bucket(x, z)]++] = {item.min, item.max, x, z, r.x0, r.z0, id, item.collider};
     }
 }
 

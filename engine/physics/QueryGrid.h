@@ -97,6 +97,11 @@ private:
     std::vector<Entry> entries;        // grouped by bucket
     std::vector<uint32_t> bucketStart; // bucket b holds entries[bucketStart[b] .. bucketStart[b + 1])
     std::vector<uint32_t> cursor;      // rebuild scratch
+    struct CellRange {
+        int x0, x1, z0, z1;
+        bool large;
+    };
+    std::vector<CellRange> ranges; // rebuild scratch, by item
     std::vector<Item> loose;
     std::vector<uint8_t> binned;  // by id: the entries of this collider are current
     std::vector<int> freeIds;     // reusable now
