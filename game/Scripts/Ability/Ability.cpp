@@ -51,7 +51,8 @@ void Ability::SpawnInstance() {
     // Instances hold the ability by a shared handle; one made outside a shared handle cannot be held.
     const std::shared_ptr<Ability> self = weak_from_this().lock();
     if (!self) {
-        engine::Debug::LogError("Ability " + baseInfo.id + ": released without a shared owner; nothing spawned");
+        engine::Debug::LogError("Ability " + baseInfo.id +
+                                ": released without a shared owner; nothing spawned");
         return;
     }
 
