@@ -295,12 +295,6 @@ QueryGrid::Item PhysicsWorld::GridItem(Collider& c) {
     return QueryGrid::Item{&c, &c.binding->slot, c.binding->boundsMin, c.binding->boundsMax};
 }
 
-void PhysicsWorld::RebuildGrid() {
-    gridItems.clear();
-    for (Collider* c : colliders) gridItems.push_back(GridItem(*c));
-    grid.Rebuild(gridItems);
-}
-
 bool PhysicsWorld::SyncCollider(Collider& c, bool rebuildFollows) {
     ColliderBinding& b = *c.binding;
     const geometry::Shape shape = c.ComputeWorldShape();
@@ -328,11 +322,28 @@ bool PhysicsWorld::SyncCollider(Collider& c, bool rebuildFollows) {
 }
 
 void PhysicsWorld::SyncAll() {
+    // The grid items are gathered in the same pass, while each collider is at hand.
     bool changed = false;
-    for (size_t i = 0; i < colliders.size(); ++i) changed |= SyncCollider(*colliders[i], true);
+    gridItems.clear();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        // The colliders lie scattered in memory: ask for the next ones early.
+        const size_t n = colliders.size();
+        if (i + 8 < n) __builtin_prefetch(colliders[i + 8]);
+        if (i + 4 < n) {
+            const Collider* ahead = colliders[i + 4];
+            __builtin_prefetch(ahead->binding.get());
+            __builtin_prefetch(&ahead->shape);
+            __builtin_prefetch(ahead->transform());
+        }
+        if (i + 2 < n) {
+            if (const Transform* up = colliders[i + 2]->transform()->parent()) __builtin_prefetch(up);
+        }
+        changed |= SyncCollider(*colliders[i], true);
+        gridItems.push_back(GridItem(*colliders[i]));
+    }
     for (Collider* c : freshColliders) c->binding->fresh = false;
     freshColliders.clear();
-    if (changed || grid.NeedsRebuild()) RebuildGrid();
+    if (changed || grid.NeedsRebuild()) grid.Rebuild(gridItems);
 }
 
 void PhysicsWorld::SyncFresh() {

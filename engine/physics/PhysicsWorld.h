@@ -119,7 +119,6 @@ private:
     void PrepareBody(Rigidbody& body, bool stepping, float substep);
     bool WriteBack(Rigidbody& body);
     void FlushMovedStatics();
-    void RebuildGrid();
     QueryGrid::Item GridItem(Collider& collider);
     Rigidbody* EnabledBodyOn(const GameObject& object) const;
 
