@@ -1,6 +1,7 @@
 #include "Scripts/Unit/UnitPerception.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -26,39 +27,13 @@ struct Grid {
     std::vector<int> cellStart;     // per cell, first slot in cellEntries; one extra at the end
     std::vector<Entry> cellEntries; // the entries grouped by cell, in list order within each cell
     std::vector<int> cellOf;        // cell of each entry
-    struct Hit {
-        int index;
-        float d2;
-        EntityController* unit;
-        bool operator<(const Hit& other) const { return index < other.index; }
-    };
-    std::vector<Hit> hits;
-    std::vector<Hit> merged;
-    std::vector<int> runs; // starts of the sorted runs of hits (one per cell), then the end
-    std::vector<int> nextRuns;
-    std::vector<int> order;
+    // The hits of one detection by list index: a bit per index, the distance and unit beside it. Reading the
+    // bits in order gives the hits in list order without sorting.
+    std::vector<int> order; // build scratch
+    std::vector<uint64_t> hitBits;
+    std::vector<float> hitD2;
+    std::vector<EntityController*> hitUnit;
 
-    // Each cell gives its hits in list order: merging the runs pairwise puts them all in list order.
-    void MergeRuns() {
-        while (runs.size() > 2) {
-            merged.resize(hits.size());
-            nextRuns.clear();
-            size_t r = 0;
-            for (; r + 2 < runs.size(); r += 2) {
-                const int a = runs[r], b = runs[r + 1], c = runs[r + 2];
-                std::merge(hits.begin() + a, hits.begin() + b, hits.begin() + b, hits.begin() + c,
-                           merged.begin() + a);
-                nextRuns.push_back(a);
-            }
-            if (r + 1 < runs.size()) { // an odd run left over
-                std::copy(hits.begin() + runs[r], hits.begin() + runs[r + 1], merged.begin() + runs[r]);
-                nextRuns.push_back(runs[r]);
-            }
-            nextRuns.push_back(runs.back());
-            hits.swap(merged);
-            runs.swap(nextRuns);
-        }
-    }
     float minX = 0.0f, minZ = 0.0f, cellSize = 6.0f, maxRadius = 0.0f;
     int nx = 1, nz = 1;
 
@@ -108,6 +83,9 @@ struct Grid {
         order.assign(cellStart.begin(), cellStart.end() - 1);
         for (size_t e = 0; e < entries.size(); ++e)
             cellEntries[static_cast<size_t>(order[static_cast<size_t>(cellOf[e])]++)] = entries[e];
+        hitBits.assign((units.size() + 63) / 64, 0u);
+        hitD2.resize(units.size());
+        hitUnit.resize(units.size());
     }
 
     static int Clamp(int value, int count) { return value < 0 ? 0 : (value >= count ? count - 1 : value); }
@@ -164,8 +142,8 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
     const glm::vec3 p = self.transform()->position();
     const float rS = self.AgentRadius();
     const float range = self.currentInfo.detectRange;
-    g.hits.clear();
-    g.runs.clear();
+    size_t count = 0;
+    size_t firstWord = g.hitBits.size(), lastWord = 0;
     if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && !std::isnan(range) &&
         !g.entries.empty()) {
         // Reach along x and z, padded: the exact test below decides, the grid only has to miss nothing.
@@ -190,7 +168,6 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
             }
             for (int cx = rx0; cx <= rx1; ++cx) {
                 const size_t cell = static_cast<size_t>(cz * g.nx + cx);
-                const size_t runStart = g.hits.size();
                 const Entry* e = g.cellEntries.data() + g.cellStart[cell];
                 const Entry* end = g.cellEntries.data() + g.cellStart[cell + 1];
                 for (; e != end; ++e) {
@@ -198,19 +175,28 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
                     // for the few that pass.
                     const float d2 = engine::SqrDistance(e->position, p);
                     if (!InRange(d2, e->radius, rS, range) || e->unit->isDead) continue;
-                    g.hits.push_back({e->index, d2, e->unit});
+                    const size_t index = static_cast<size_t>(e->index), word = index >> 6;
+                    g.hitBits[word] |= uint64_t{1} << (index & 63u);
+                    g.hitD2[index] = d2;
+                    g.hitUnit[index] = e->unit;
+                    firstWord = std::min(firstWord, word);
+                    lastWord = std::max(lastWord, word);
+                    ++count;
                 }
-                if (g.hits.size() > runStart) g.runs.push_back(static_cast<int>(runStart));
             }
         }
     }
-    // Back into list order (each unit is in the list once per entry, so indices are distinct).
-    g.runs.push_back(static_cast<int>(g.hits.size()));
-    g.MergeRuns();
-    self.unitsInRange.clear();
-    self.rangeDistances.clear();
-    for (const Grid::Hit& hit : g.hits) {
-        self.unitsInRange.push_back(hit.unit);
-        self.rangeDistances.push_back(hit.d2);
+    // In list order: the set bits from the lowest index up (each index is hit at most once), cleared behind.
+    self.unitsInRange.resize(count);
+    self.rangeDistances.resize(count);
+    size_t out = 0;
+    for (size_t word = firstWord; word <= lastWord && word < g.hitBits.size(); ++word) {
+        for (uint64_t bits = g.hitBits[word]; bits != 0; bits &= bits - 1) {
+            const size_t index = (word << 6) + static_cast<size_t>(std::countr_zero(bits));
+            self.unitsInRange[out] = g.hitUnit[index];
+            self.rangeDistances[out] = g.hitD2[index];
+            ++out;
+        }
+        g.hitBits[word] = 0;
     }
 }
