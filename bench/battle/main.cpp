@@ -176,14 +176,26 @@ struct Result {
     int fighting = 0;
     double detected = 0; // mean size of unitsInRange
     int instances = 0;   // ability instances the pool holds at the end
+    int warmupFrames = 0;
 };
 
-Result Measure(const std::shared_ptr<GameData>& data, int n, int warmup, int frames, bool withRaw) {
+Result Measure(const std::shared_ptr<GameData>& data, int n, int warmup, int frames, bool settle,
+               bool withRaw) {
     ResetRuntime();
     Random::InitState(1);
     Match m = MakeMatch(data, n);
-    for (int f = 0; f < warmup; ++f) RunFrame(kDt);
     Result r;
+    for (int f = 0; f < warmup; ++f) RunFrame(kDt);
+    r.warmupFrames = warmup;
+    // The armies close in for a while and every unit that joins the fight grows the instance pool: go on
+    // until the pool stays the same size over a whole block, so the measured frames are warm ones.
+    constexpr int kSettleBlock = 300, kMaxWarmup = 9000;
+    while (settle && r.warmupFrames < kMaxWarmup) {
+        const size_t pool = m.gm->currentAbilityInstances.size();
+        for (int f = 0; f < kSettleBlock; ++f) RunFrame(kDt);
+        r.warmupFrames += kSettleBlock;
+        if (m.gm->currentAbilityInstances.size() == pool) break;
+    }
     const long long allocBefore = testsupport::AllocationCount();
     for (int f = 0; f < frames; ++f) {
         const auto begin = Clock::now();
@@ -246,11 +258,11 @@ int main(int argc, char** argv) {
     }
     double ratio = 0.0;
     for (int n : counts) {
-        const Result r = Measure(data, n, warmup, frames, n == ratioAt);
+        const Result r = Measure(data, n, warmup, frames, !quick, n == ratioAt);
         std::printf("units %5d  frame %7.3f ms  (update %6.3f  nav %6.3f  anim %6.3f  physics %6.3f)  "
-                    "fighting %4d  detected %5.1f  instances %4d  allocs/frame %.1f\n",
+                    "fighting %4d  detected %5.1f  instances %4d  warm-up %5d  allocs/frame %.1f\n",
                     n, r.frameMs, r.updateMs, r.navMs, r.animMs, r.physicsMs, r.fighting, r.detected,
-                    r.instances, r.allocPerFrame);
+                    r.instances, r.warmupFrames, r.allocPerFrame);
         if (n == ratioAt) {
             std::printf("raw dtCrowd update, %d agents: %.3f ms\n", n, r.rawMs);
             ratio = r.frameMs / r.rawMs;
