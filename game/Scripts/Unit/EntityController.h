@@ -49,16 +49,17 @@ private:
 public:
     bool isResource = false; // a resource node: never acts, never takes damage, feeds gathering workers
     bool countToCap = false;
+    // Beside isResource: detection and target choice read these three of every unit around.
+    bool isDead = false;
+    int teamIndex = 0;    // 0 is the player
     UnitInfo baseInfo;    // the record of this life (set in the template on pre-placed objects)
     UnitInfo currentInfo; // baseInfo with the unit's effects, hits and heals
-    int teamIndex = 0;    // 0 is the player
     engine::Ref<EntityController> originalTarget;
     engine::Ref<EntityController> unitBase;
     std::vector<std::shared_ptr<Ability>> abilities;
     std::shared_ptr<Ability> currentAbility;
     int currentAnimIndex = 0;
     std::vector<engine::Ref<engine::GameObject>> hideSpawnAbilities;
-    bool isDead = false;
     engine::Ref<GameManager> gameManager;
     EntityState currentState = EntityState::Idle;
     std::vector<engine::Ref<engine::SkinnedMeshRenderer>> skinMeshRenders;
