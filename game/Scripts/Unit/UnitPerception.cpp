@@ -171,10 +171,10 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
                 const Entry* e = g.cellEntries.data() + g.cellStart[cell];
                 const Entry* end = g.cellEntries.data() + g.cellStart[cell + 1];
                 for (; e != end; ++e) {
-                    // The distance test on the grid's copy first: the dead flag is read from the unit only
-                    // for the few that pass.
+                    // The distance test on the grid's copy; the dead flag is read from the units that pass,
+                    // below, in one run of independent reads.
                     const float d2 = engine::SqrDistance(e->position, p);
-                    if (!InRange(d2, e->radius, rS, range) || e->unit->isDead) continue;
+                    if (!InRange(d2, e->radius, rS, range)) continue;
                     const size_t index = static_cast<size_t>(e->index), word = index >> 6;
                     g.hitBits[word] |= uint64_t{1} << (index & 63u);
                     g.hitD2[index] = d2;
@@ -186,17 +186,28 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
             }
         }
     }
-    // In list order: the set bits from the lowest index up (each index is hit at most once), cleared behind.
+    // In list order: the set bits from the lowest index up (each index is hit at most once), cleared behind;
+    // dead units dropped.
     self.unitsInRange.resize(count);
     self.rangeDistances.resize(count);
+    EntityController** found = self.unitsInRange.data();
+    float* distances = self.rangeDistances.data();
+    EntityController* const* hitUnit = g.hitUnit.data();
+    const float* hitD2 = g.hitD2.data();
+    uint64_t* hitBits = g.hitBits.data();
     size_t out = 0;
     for (size_t word = firstWord; word <= lastWord && word < g.hitBits.size(); ++word) {
-        for (uint64_t bits = g.hitBits[word]; bits != 0; bits &= bits - 1) {
+        for (uint64_t bits = hitBits[word]; bits != 0; bits &= bits - 1) {
             const size_t index = (word << 6) + static_cast<size_t>(std::countr_zero(bits));
-            self.unitsInRange[out] = g.hitUnit[index];
-            self.rangeDistances[out] = g.hitD2[index];
+            EntityController* u = hitUnit[index];
+            // A branch, not a select: few are dead, and the next reads need not wait for this flag.
+            if (u->isDead) continue;
+            found[out] = u;
+            distances[out] = hitD2[index];
             ++out;
         }
-        g.hitBits[word] = 0;
+        hitBits[word] = 0;
     }
+    self.unitsInRange.resize(out);
+    self.rangeDistances.resize(out);
 }
