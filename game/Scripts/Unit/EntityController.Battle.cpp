@@ -1,6 +1,7 @@
 // Battle entry, the per-frame step (cooldowns, detection, targets, state, bar), state switches, animation and
 // motion.
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "Scripts/Manager/GameManager.h"
@@ -92,27 +93,48 @@ void EntityController::Detect() {
     if (GameManager* manager = gameManager.get()) UnitPerception::Detect(*this, manager->currentUnits);
 }
 
+namespace {
+// Bits of a float (not NaN) that order as unsigned integers the way the values order; both zeros alike.
+uint32_t OrderedBits(float value) {
+    if (value == 0.0f) return 0x80000000u;
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+} // namespace
+
 void EntityController::UpdateTargets() {
     for (const auto& abilityPtr : abilities) {
         if (!abilityPtr) continue;
         Ability& a = *abilityPtr;
         const float range2 = a.currentInfo.range * a.currentInfo.range;
         a.currentTargets.clear();
-        sortScratch.clear();
-        for (size_t i = 0; i < unitsInRange.size(); ++i) {
-            if (!(rangeDistances[i] < range2)) continue;
+        // The ones within the ability's range first, without a branch per unit (the distances come in list
+        // order, so the test would mispredict often), then the hit test on those in the same order.
+        const size_t detected = unitsInRange.size();
+        if (sortScratch.size() < detected) sortScratch.resize(detected);
+        uint64_t* scratch = sortScratch.data();
+        const float* distances = rangeDistances.data();
+        size_t inRange = 0;
+        for (size_t i = 0; i < detected; ++i) {
+            scratch[inRange] = i;
+            inRange += distances[i] < range2 ? 1 : 0;
+        }
+        size_t kept = 0;
+        for (size_t k = 0; k < inRange; ++k) {
+            const size_t i = static_cast<size_t>(scratch[k]);
             EntityController* candidate = unitsInRange[i];
             if (!Utils::CanHit(*this, *candidate, a.currentInfo)) continue;
             a.currentTargets.push_back(candidate);
-            sortScratch.emplace_back(rangeDistances[i], static_cast<int>(i));
+            scratch[kept++] = uint64_t{OrderedBits(distances[i])} << 32 | i; // kept <= k: in place
         }
         switch (a.currentInfo.targetPriority) {
         case TargetPriority::Closest:
-            // Stable by distance: equal distances keep detection order, which is the manager's list order.
-            if (sortScratch.size() > 1) {
-                std::sort(sortScratch.begin(), sortScratch.end());
-                for (size_t k = 0; k < sortScratch.size(); ++k)
-                    a.currentTargets[k] = unitsInRange[static_cast<size_t>(sortScratch[k].second)];
+            // Stable by distance: equal distances keep detection order, which is the manager's list order
+            // (one integer key per target: the distance's ordered bits, then the detection index).
+            if (kept > 1) {
+                std::sort(scratch, scratch + kept);
+                for (size_t k = 0; k < kept; ++k)
+                    a.currentTargets[k] = unitsInRange[static_cast<size_t>(scratch[k] & 0xffffffffu)];
             }
             break;
         case TargetPriority::Random:

@@ -170,5 +170,5 @@ private:
     bool flashEarlier = false;         // a flash from an earlier frame than flashFrame is still pending
     bool deathStarted = false;         // the death routine was started in this life
     std::vector<float> rangeDistances; // squared distances parallel to unitsInRange
-    std::vector<std::pair<float, int>> sortScratch; // reused by the Closest ordering
+    std::vector<uint64_t> sortScratch; // reused by the Closest ordering: (distance bits, detection index)
 };
