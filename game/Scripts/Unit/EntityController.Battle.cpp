@@ -111,7 +111,7 @@ void EntityController::UpdateTargets() {
         // The ones within the ability's range first, without a branch per unit (the distances come in list
         // order, so the test would mispredict often), then the hit test on those in the same order.
         const size_t detected = unitsInRange.size();
-        if (sortScratch.size() < detected) sortScratch.resize(detected);
+        if (sortScratch.size() < detected) sortScratch.resize(detected + detected / 2);
         uint64_t* scratch = sortScratch.data();
         const float* distances = rangeDistances.data();
         size_t inRange = 0;
@@ -119,6 +119,7 @@ void EntityController::UpdateTargets() {
             scratch[inRange] = i;
             inRange += distances[i] < range2 ? 1 : 0;
         }
+        if (a.currentTargets.capacity() < inRange) a.currentTargets.reserve(inRange + inRange / 2);
         size_t kept = 0;
         for (size_t k = 0; k < inRange; ++k) {
             const size_t i = static_cast<size_t>(scratch[k]);

@@ -188,6 +188,10 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
     }
     // In list order: the set bits from the lowest index up (each index is hit at most once), cleared behind;
     // dead units dropped.
+    // Room to spare when the lists must grow, so a unit meeting a few more units than ever before does not
+    // reallocate frame after frame.
+    if (count > self.unitsInRange.capacity()) self.unitsInRange.reserve(count + count / 2);
+    if (count > self.rangeDistances.capacity()) self.rangeDistances.reserve(count + count / 2);
     self.unitsInRange.resize(count);
     self.rangeDistances.resize(count);
     EntityController** found = self.unitsInRange.data();
