@@ -144,6 +144,9 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
     const float range = self.currentInfo.detectRange;
     size_t count = 0;
     size_t firstWord = g.hitBits.size(), lastWord = 0;
+    uint64_t* hitBits = g.hitBits.data();
+    float* hitD2 = g.hitD2.data();
+    EntityController** hitUnit = g.hitUnit.data();
     if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && !std::isnan(range) &&
         !g.entries.empty()) {
         // Reach along x and z, padded: the exact test below decides, the grid only has to miss nothing.
@@ -171,17 +174,18 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
                 const Entry* e = g.cellEntries.data() + g.cellStart[cell];
                 const Entry* end = g.cellEntries.data() + g.cellStart[cell + 1];
                 for (; e != end; ++e) {
-                    // The distance test on the grid's copy; the dead flag is read from the units that pass,
-                    // below, in one run of independent reads.
+                    // The distance test on the grid's copy, without a branch (passes and misses alternate
+                    // unpredictably in a crowd): the slot of every tested entry is written, only the bit
+                    // says it is a hit. The dead flag is read from the hits below, in one run of reads.
                     const float d2 = engine::SqrDistance(e->position, p);
-                    if (!InRange(d2, e->radius, rS, range)) continue;
+                    const uint64_t hit = InRange(d2, e->radius, rS, range) ? 1u : 0u;
                     const size_t index = static_cast<size_t>(e->index), word = index >> 6;
-                    g.hitBits[word] |= uint64_t{1} << (index & 63u);
-                    g.hitD2[index] = d2;
-                    g.hitUnit[index] = e->unit;
+                    hitBits[word] |= hit << (index & 63u);
+                    hitD2[index] = d2;
+                    hitUnit[index] = e->unit;
                     firstWord = std::min(firstWord, word);
                     lastWord = std::max(lastWord, word);
-                    ++count;
+                    count += hit;
                 }
             }
         }
@@ -196,9 +200,6 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
     self.rangeDistances.resize(count);
     EntityController** found = self.unitsInRange.data();
     float* distances = self.rangeDistances.data();
-    EntityController* const* hitUnit = g.hitUnit.data();
-    const float* hitD2 = g.hitD2.data();
-    uint64_t* hitBits = g.hitBits.data();
     size_t out = 0;
     for (size_t word = firstWord; word <= lastWord && word < g.hitBits.size(); ++word) {
         for (uint64_t bits = hitBits[word]; bits != 0; bits &= bits - 1) {
