@@ -292,7 +292,8 @@ void PhysicsWorld::FlushMovedStatics() {
 }
 
 QueryGrid::Item PhysicsWorld::GridItem(Collider& c) {
-    return QueryGrid::Item{&c, &c.binding->slot, c.binding->boundsMin, c.binding->boundsMax};
+    ColliderBinding& b = *c.binding;
+    return QueryGrid::Item{&c, &b.slot, b.boundsMin, b.boundsMax, b.slot.id};
 }
 
 bool PhysicsWorld::SyncCollider(Collider& c, bool rebuildFollows) {

@@ -53,7 +53,7 @@ void QueryGrid::Rebuild(const std::vector<Item>& items) {
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         const CellRange& r = ranges[i];
-        const int id = item.slot->id;
+        const int id = item.id;
         if (r.large) {
             binned[static_cast<size_t>(id)] = 0;
             AddLoose(item);
@@ -81,7 +81,9 @@ void QueryGrid::Add(const Item& item) {
         freeIds.pop_back();
         binned[static_cast<size_t>(slot.id)] = 0;
     }
-    AddLoose(item);
+    Item added = item;
+    added.id = slot.id;
+    AddLoose(added);
 }
 
 void QueryGrid::MakeLoose(const Item& item) {

@@ -26,6 +26,7 @@ public:
         Collider* collider;
         Slot* slot;
         glm::vec3 min, max;
+        int id = -1; // slot->id, copied while the slot is at hand (the rebuild then reads no slot)
     };
 
     // Re-bins all colliders (each added before).
