@@ -250,14 +250,18 @@ GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx) {
 
 } // namespace
 
-GameObject* InstantiateJson(const Json& description, const std::string& file, Transform* parent,
-                            std::string* errorOut) {
+namespace {
+// Builds a tree in one batch; the root takes `pose` (if any) before anything wakes up, so Awake and
+// OnEnable see the final placement.
+GameObject* Build(const Json& description, const std::string& file, Transform* parent,
+                  const std::pair<glm::vec3, glm::quat>* pose, std::string* errorOut) {
     World& world = World::Get();
     world.BeginBatch();
     ReadContext ctx;
     ctx.file = file;
     GameObject* root = BuildNode(description, parent, ctx);
     if (root && !ctx.failed()) {
+        if (pose) root->transform().SetPositionAndRotation(pose->first, pose->second);
         ctx.root = root;
         ResolveRefs(ctx);
     }
@@ -270,6 +274,12 @@ GameObject* InstantiateJson(const Json& description, const std::string& file, Tr
     }
     world.SyncTree(*root);
     return root;
+}
+} // namespace
+
+GameObject* InstantiateJson(const Json& description, const std::string& file, Transform* parent,
+                            std::string* errorOut) {
+    return Build(description, file, parent, nullptr, errorOut);
 }
 
 bool InstantiateSceneRoots(const Json& objects, const std::string& file, std::vector<GameObject*>& roots,
@@ -302,25 +312,8 @@ GameObject* Instantiate(const Template& description, Transform* parent) {
 
 GameObject* Instantiate(const Template& description, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
-    World& world = World::Get();
-    // Place the root before anything wakes up, so Awake/OnEnable see the final pose.
-    world.BeginBatch();
-    ReadContext ctx;
-    ctx.file = description.file;
-    GameObject* root = BuildNode(description.root, parent, ctx);
-    if (root && !ctx.failed()) {
-        root->transform().SetPositionAndRotation(position, rotation);
-        ctx.root = root;
-        ResolveRefs(ctx);
-    }
-    world.EndBatch();
-    if (ctx.failed() || !root) {
-        if (root) GameObject::Destroy(root);
-        Debug::LogError(ctx.error);
-        return nullptr;
-    }
-    world.SyncTree(*root);
-    return root;
+    const std::pair<glm::vec3, glm::quat> pose{position, rotation};
+    return Build(description.root, description.file, parent, &pose, nullptr);
 }
 
 namespace {
