@@ -7,6 +7,7 @@
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/Manager/SoundManager.h"
 #include "Scripts/Unit/EntityController.h"
+#include "Scripts/Utils/Pool.h"
 #include "engine/log/Debug.h"
 #include "engine/random/Random.h"
 
@@ -83,17 +84,12 @@ EntityController* GameManager::SpawnUnitInternal(const std::string& id, int team
 
 AbilityBehaviour* GameManager::SpawnAbilityInstance(const AbilityInfo& info, glm::vec3 position,
                                                     glm::quat rotation, engine::Transform* parent) {
-    for (const auto& entry : currentAbilityInstances) {
-        AbilityBehaviour* instance = entry.get();
-        if (!instance || instance->gameObject()->activeSelf()) continue;
-        if (!instance->ability || instance->ability->baseInfo.id != info.id) continue;
-        engine::GameObject* object = instance->gameObject();
-        object->SetActive(true);
-        object->transform().SetPosition(position);
-        object->transform().SetRotation(rotation);
-        object->transform().SetParent(parent, true);
-        return instance;
-    }
+    // Instances are pooled by the id of the ability that last released them.
+    if (AbilityBehaviour* reused = Pool::Reuse(
+            currentAbilityInstances, position, rotation, parent, [&](const AbilityBehaviour& instance) {
+                return instance.ability && instance.ability->baseInfo.id == info.id;
+            }))
+        return reused;
     GameData* gd = data();
     const engine::Prefab<AbilityBehaviour>* prefab = gd ? gd->abilityBehaviourData.Find(info.id) : nullptr;
     if (!prefab || !*prefab) {

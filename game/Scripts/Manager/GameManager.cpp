@@ -9,6 +9,7 @@
 #include "Scripts/UI/StageSelect/StageUI.h"
 #include "Scripts/Unit/EntityController.h"
 #include "Scripts/Utils/GameConstant.h"
+#include "Scripts/Utils/Pool.h"
 #include "engine/log/Debug.h"
 #include "engine/text/NumberText.h"
 #include "engine/time/Time.h"
@@ -126,17 +127,11 @@ void GameManager::InitMap(const engine::Prefab<LevelMap>& map, glm::vec3 offSet)
 LevelMap* GameManager::SpawnMap(const engine::Prefab<LevelMap>& map, glm::vec3 position, glm::quat rotation,
                                 engine::Transform* parent) {
     const std::string name = TemplateName(map);
-    for (const engine::Ref<LevelMap>& entry : maps) {
-        LevelMap* instance = entry.get();
-        if (!instance || instance->gameObject()->activeSelf() || instance->gameObject()->name != name)
-            continue;
-        engine::GameObject* object = instance->gameObject();
-        object->SetActive(true);
-        object->transform().SetPosition(position);
-        object->transform().SetRotation(rotation);
-        object->transform().SetParent(parent, true);
-        return instance;
-    }
+    // Maps are pooled by name.
+    if (LevelMap* reused = Pool::Reuse(maps, position, rotation, parent, [&](const LevelMap& instance) {
+            return instance.gameObject()->name == name;
+        }))
+        return reused;
     if (!map) {
         engine::Debug::LogError("GameManager: level map template \"" + map.path() + "\" is not loaded");
         return nullptr;

@@ -13,15 +13,14 @@
 // but a scene change can destroy them, and a destroyed entry is then skipped rather than reused.
 class Pool {
 public:
-    // Reuses the first free instance (activated, then placed at the world pose, then parented keeping that
-    // pose), else creates one from the template at the pose under `parent` and appends it. Null only when the
-    // template cannot be instantiated (the error is logged).
-    template <class T>
-    static T* Use(const engine::Prefab<T>& prefab, const glm::vec3& position, const glm::quat& rotation,
-                  engine::Transform* parent, std::vector<engine::Ref<T>>& instances) {
+    // Takes the first free instance (own active flag off) that `matches` accepts: activates it, then places
+    // it at the world pose, then parents it keeping that pose. Null when no free instance matches.
+    template <class T, class Match>
+    static T* Reuse(std::vector<engine::Ref<T>>& instances, const glm::vec3& position,
+                    const glm::quat& rotation, engine::Transform* parent, Match&& matches) {
         for (const engine::Ref<T>& entry : instances) {
             T* instance = entry.get();
-            if (!instance || instance->gameObject()->activeSelf()) continue;
+            if (!instance || instance->gameObject()->activeSelf() || !matches(*instance)) continue;
             engine::GameObject* object = instance->gameObject();
             object->SetActive(true);
             object->transform().SetPosition(position);
@@ -29,6 +28,16 @@ public:
             object->transform().SetParent(parent, true);
             return instance;
         }
+        return nullptr;
+    }
+
+    // Reuses the first free instance (as Reuse), else creates one from the template at the pose under
+    // `parent` and appends it. Null only when the template cannot be instantiated (the error is logged).
+    template <class T>
+    static T* Use(const engine::Prefab<T>& prefab, const glm::vec3& position, const glm::quat& rotation,
+                  engine::Transform* parent, std::vector<engine::Ref<T>>& instances) {
+        if (T* reused = Reuse(instances, position, rotation, parent, [](const T&) { return true; }))
+            return reused;
         T* created = prefab.Instantiate(position, rotation, parent);
         if (created) instances.emplace_back(created);
         return created;
