@@ -13,10 +13,8 @@
 #include "engine/app/Boot.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Register.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Asset.h"
-#include "engine/render/Register.h"
 #include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"
 
@@ -28,8 +26,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::RegisterEngineTypes();
-        engine::RegisterRenderTypes();
-        engine::RegisterPhysicsTypes();
         RegisterGameTypes();
         engine::PlayerPrefs::OpenInMemory();
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow(2));

@@ -10,11 +10,9 @@
 #include "Scripts/GameTypes.h"
 #include "engine/app/Boot.h"
 #include "engine/app/Runner.h"
-#include "engine/physics/Register.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/FieldIO.h"
 #include "engine/reflect/Json.h"
-#include "engine/render/Register.h"
 #include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"
 
@@ -25,8 +23,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::RegisterEngineTypes();
-        engine::RegisterRenderTypes();
-        engine::RegisterPhysicsTypes();
         RegisterGameTypes();
         RegisterMatchScriptActions();
         dir = std::filesystem::temp_directory_path() / ("lb-match-" + std::to_string(::getpid()));

@@ -22,11 +22,9 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Register.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Template.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Register.h"
 #include "engine/render/RenderComponent.h"
 #include "support/EngineFixture.h"
 
@@ -107,8 +105,6 @@ protected:
     void SetUp() override {
         testsupport::EngineFixture::SetUp();
         engine::RegisterEngineTypes();
-        engine::RegisterPhysicsTypes();
-        engine::RegisterRenderTypes();
         RegisterGameTypes();
 
         engine::GameObject* groundObject = engine::GameObject::Create("Ground");
