@@ -27,6 +27,7 @@
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/UI/Ingame/IngameUI.h"
 #include "Scripts/Unit/EntityController.h"
+#include "bench/support/RawCrowd.h"
 #include "engine/app/Boot.h"
 #include "engine/app/Frame.h"
 #include "engine/core/FrameHooks.h"
@@ -116,59 +117,6 @@ Match MakeMatch(const std::shared_ptr<GameData>& data, int n) {
     return m;
 }
 
-// The bare crowd: n agents walking the lane end to end, with destinations projected as the nav layer does.
-class RawCrowd {
-public:
-    RawCrowd(const NavSurface& lane, const std::vector<glm::vec3>& starts, float halfLength)
-        : reach(halfLength) {
-        auto* mesh = const_cast<dtNavMesh*>(lane.navMesh());
-        crowd = crowd::Create(static_cast<int>(starts.size()), lane.agentRadius, mesh);
-        query = dtAllocNavMeshQuery();
-        query->init(mesh, 512);
-        const dtCrowdAgentParams params = crowd::AgentParams(0.45f, 2.0f, 3.2f, 30.0f);
-        for (size_t i = 0; i < starts.size(); ++i) {
-            const glm::vec3 local = lane.WorldToSurface(starts[i]);
-            slots.push_back(crowd->addAgent(&local.x, &params));
-            heading.push_back(local.z < 0.0f ? 1 : -1);
-            xs.push_back(local.x);
-            targets.emplace_back();
-            Request(i);
-        }
-    }
-    ~RawCrowd() {
-        dtFreeNavMeshQuery(query);
-        dtFreeCrowd(crowd);
-    }
-    void Step() {
-        crowd->update(kDt, nullptr);
-        for (size_t i = 0; i < slots.size(); ++i) {
-            const float* p = crowd->getAgent(slots[i])->npos;
-            const float dx = p[0] - targets[i].x, dz = p[2] - targets[i].z;
-            if (dx * dx + dz * dz < 2.25f) {
-                heading[i] = -heading[i];
-                Request(i);
-            }
-        }
-    }
-
-private:
-    void Request(size_t i) {
-        targets[i] = {xs[i], 0.0f, reach * static_cast<float>(heading[i])};
-        const float ext[3] = {10, 10, 10};
-        dtPolyRef ref = 0;
-        float point[3];
-        query->findNearestPoly(&targets[i].x, ext, &filter, &ref, point);
-        if (ref) crowd->requestMoveTarget(slots[i], ref, point);
-    }
-    float reach;
-    dtCrowd* crowd = nullptr;
-    dtNavMeshQuery* query = nullptr;
-    dtQueryFilter filter;
-    std::vector<int> slots, heading;
-    std::vector<float> xs;
-    std::vector<glm::vec3> targets;
-};
-
 struct Result {
     double frameMs = 0, updateMs = 0, navMs = 0, animMs = 0, physicsMs = 0;
     double allocPerFrame = 0;
@@ -214,13 +162,23 @@ Result Measure(const std::shared_ptr<GameData>& data, int n, int warmup, int fra
         r.detected += static_cast<double>(u->unitsInRange.size()) / static_cast<double>(m.units.size());
     }
     if (withRaw) {
+        // The bare crowd: the same agents walking the lane end to end.
         std::vector<glm::vec3> starts;
-        for (EntityController* u : m.units) starts.push_back(u->transform()->position());
-        RawCrowd raw(*m.lane, starts, FieldFor(n).halfLength);
-        for (int f = 0; f < warmup / 4; ++f) raw.Step();
+        std::vector<int> heading;
+        for (EntityController* u : m.units) {
+            starts.push_back(m.lane->WorldToSurface(u->transform()->position()));
+            heading.push_back(starts.back().z < 0.0f ? 1 : -1);
+        }
+        const float halfLength = FieldFor(n).halfLength;
+        RawCrowd raw(*m.lane, starts, crowd::AgentParams(0.45f, 2.0f, 3.2f, 30.0f), 1.5f,
+                     [&](size_t i, bool arrived) {
+                         if (arrived) heading[i] = -heading[i];
+                         return glm::vec3(starts[i].x, 0.0f, halfLength * static_cast<float>(heading[i]));
+                     });
+        for (int f = 0; f < warmup / 4; ++f) raw.Step(kDt);
         for (int f = 0; f < frames; ++f) {
             const auto begin = Clock::now();
-            raw.Step();
+            raw.Step(kDt);
             r.rawMs += Ms(begin, Clock::now()) / frames;
         }
     }

@@ -16,6 +16,7 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include "bench/support/RawCrowd.h"
 #include "engine/app/Frame.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
@@ -92,53 +93,6 @@ NavSurface* MakeLane() {
 }
 
 // The bare crowd: Detour alone, with the same projection of destinations as the nav layer.
-class RawCrowd {
-public:
-    RawCrowd(const NavSurface& lane, const Agents& setup) : state(setup) {
-        auto* mesh = const_cast<dtNavMesh*>(lane.navMesh());
-        crowd = crowd::Create(static_cast<int>(setup.starts.size()), lane.agentRadius, mesh);
-        query = dtAllocNavMeshQuery();
-        query->init(mesh, 512);
-        const dtCrowdAgentParams params = crowd::AgentParams(kRadius, kHeight, kSpeed, kAcceleration);
-        for (size_t i = 0; i < setup.starts.size(); ++i) {
-            slots.push_back(crowd->addAgent(&setup.starts[i].x, &params));
-            targets.emplace_back();
-            Request(i);
-        }
-    }
-    ~RawCrowd() {
-        dtFreeNavMeshQuery(query);
-        dtFreeCrowd(crowd);
-    }
-    void Step() {
-        crowd->update(kDt, nullptr);
-        for (size_t i = 0; i < slots.size(); ++i) {
-            const float* p = crowd->getAgent(slots[i])->npos;
-            if (Near({p[0], p[1], p[2]}, targets[i])) {
-                state.heading[i] = -state.heading[i];
-                Request(i);
-            }
-        }
-    }
-
-private:
-    void Request(size_t i) {
-        targets[i] = state.Destination(i);
-        const float reach[3] = {10, 10, 10};
-        dtPolyRef ref = 0;
-        float point[3];
-        query->findNearestPoly(&targets[i].x, reach, &filter, &ref, point);
-        if (ref) crowd->requestMoveTarget(slots[i], ref, point);
-    }
-
-    Agents state;
-    dtCrowd* crowd = nullptr;
-    dtNavMeshQuery* query = nullptr;
-    dtQueryFilter filter;
-    std::vector<int> slots;
-    std::vector<glm::vec3> targets;
-};
-
 // Our layer: one NavAgent per object, moved by the navigation step of the real frame.
 class OurCrowd {
 public:
@@ -199,7 +153,12 @@ Result Measure(int n, int warmup, int frames) {
     Time::Reset();
     NavSurface* lane = MakeLane();
     const Agents setup = MakeAgents(*lane, n);
-    RawCrowd raw(*lane, setup);
+    Agents rawState = setup;
+    RawCrowd raw(*lane, setup.starts, crowd::AgentParams(kRadius, kHeight, kSpeed, kAcceleration), kArrived,
+                 [&rawState](size_t i, bool arrived) {
+                     if (arrived) rawState.heading[i] = -rawState.heading[i];
+                     return rawState.Destination(i);
+                 });
     OurCrowd ours(setup);
     Result r;
     // The two sides take turns in blocks of frames, so both see the same machine while each keeps its own
@@ -213,7 +172,7 @@ Result Measure(int n, int warmup, int frames) {
                 navStepMs = 0;
                 const auto begin = Clock::now();
                 if (rawSide) {
-                    raw.Step();
+                    raw.Step(kDt);
                     if (f >= warmup) r.rawMs += Ms(begin, Clock::now()) / frames;
                 } else {
                     const double loopMs = ours.Step();
