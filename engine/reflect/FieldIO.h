@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Json.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/Template.h"
 #include "engine/reflect/Types.h"
 #include "engine/text/Enum.h"
@@ -64,7 +65,8 @@ concept NamedEnum = std::is_enum_v<E> && requires {
 class ReadContext {
 public:
     std::string file;
-    std::string objectPath;
+    // The object being read; its path is worked out only when a message needs it.
+    const GameObject* object = nullptr;
     std::vector<std::string> fields;
     std::string error;
     // Reference fields are resolved once the whole tree exists.
@@ -78,11 +80,14 @@ public:
     GameObject* root = nullptr;
     // ...or, in a scene, with the name of one of these roots.
     const std::vector<GameObject*>* sceneRoots = nullptr;
+    // Levels of objects above the one being built, and the template files being built, outermost first.
+    int depth = 0;
+    std::vector<std::string> templateChain;
 
     bool failed() const { return !error.empty(); }
     std::string Where() const {
         std::string where = file;
-        if (!objectPath.empty()) where += ": " + objectPath;
+        if (object) where += ": " + object->Path();
         std::string fieldPath;
         for (const auto& f : fields) fieldPath += (fieldPath.empty() || f.front() == '[' ? "" : ".") + f;
         if (!fieldPath.empty()) where += ": " + fieldPath;
@@ -291,11 +296,8 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
 // Reads a whole record from a JSON text; false (with a message in `error`) on bad input.
 template <class T>
 bool FromJsonText(const std::string& text, T& out, const std::string& source, std::string& error) {
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        error = source + ": not valid JSON";
-        return false;
-    }
+    Json json;
+    if (!ParseJson(text, source, json, error)) return false;
     ReadContext ctx;
     ctx.file = source;
     T value{};
