@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,6 +16,7 @@
 #include "engine/reflect/Template.h"
 #include "engine/reflect/Types.h"
 #include "engine/text/Enum.h"
+#include "engine/text/FloatToInt.h"
 #include "engine/text/JsonWriter.h"
 
 // Reading and writing reflected fields. A type lists its fields once:
@@ -137,14 +139,21 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         if (!json.is_boolean()) return ctx.Fail("expected true or false");
         out = json.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
-        if (json.is_number_integer()) {
-            const long long v = json.get<long long>();
-            if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-                v > static_cast<long long>(std::numeric_limits<T>::max()))
+        if (json.is_number_unsigned()) {
+            // Read as unsigned: 18446744073709551615 read as long long would be -1.
+            const unsigned long long v = json.get<unsigned long long>();
+            if (v > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
                 return ctx.Fail("integer out of range");
             out = static_cast<T>(v);
-        } else if (json.is_number_float() && std::floor(json.get<double>()) == json.get<double>()) {
-            out = static_cast<T>(json.get<double>());
+        } else if (json.is_number_integer()) {
+            const long long v = json.get<long long>();
+            if (!std::in_range<T>(v)) return ctx.Fail("integer out of range");
+            out = static_cast<T>(v);
+        } else if (json.is_number_float()) {
+            // 3.0 is accepted as 3; 2.5, 1e20 and 4294967296.0 in an int field are refused.
+            if (!TryFloatToInt(json.get<double>(), out))
+                return ctx.Fail(std::trunc(json.get<double>()) == json.get<double>() ? "integer out of range"
+                                                                                     : "expected an integer");
         } else {
             return ctx.Fail("expected an integer");
         }

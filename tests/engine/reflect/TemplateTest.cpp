@@ -130,6 +130,14 @@ TEST_F(TemplateTest, BadTemplatesNameFileObjectAndField) {
          "no object at path \"Missing\""},
         {R"({"name":"U","children":[{"name":"C","components":[{"type":"Part","index":1.5}]}]})",
          "unit.json: U/C: components[0](Part).index: expected an integer"},
+        {R"({"name":"U","components":[{"type":"Part","index":4294967296.0}]})",
+         "unit.json: U: components[0](Part).index: integer out of range"},
+        {R"({"name":"U","components":[{"type":"Part","index":1e20}]})",
+         "unit.json: U: components[0](Part).index: integer out of range"},
+        {R"({"name":"U","components":[{"type":"Part","index":18446744073709551615}]})",
+         "unit.json: U: components[0](Part).index: integer out of range"},
+        {R"({"name":"U","components":[{"type":"Part","index":-2147483649}]})",
+         "unit.json: U: components[0](Part).index: integer out of range"},
     };
     for (const auto& c : cases) {
         LogCapture log;
