@@ -117,7 +117,7 @@ TEST_F(GraphicTest, LabelsDrawTheirTextInsideTheirRectAtTheCanvasScale) {
     label->fontSize = 20;
     label->alignment = TextAnchor::MiddleCenter;
     label->color = {1, 1, 0, 1};
-    if (!label->ResolvedFont()) GTEST_SKIP() << "no default font";
+    ASSERT_NE(label->ResolvedFont(), nullptr) << "no default font: scripts/setup installs DejaVu Sans";
     SetScreen(2560, 1440); // scale 2
     const Geometry2D geometry = Drawn();
     ASSERT_FALSE(geometry.vertices.empty());
