@@ -232,7 +232,7 @@ TEST_F(GameDataTest, BrokenCopiesFailWithAMessageNamingThePlace) {
     }
     std::string error;
     EXPECT_EQ(GameData::FromJsonText("{\"unitInfoData\": {", "broken.json", error), nullptr);
-    EXPECT_EQ(error, "broken.json: not valid JSON");
+    EXPECT_EQ(error.rfind("broken.json: not valid JSON (", 0), 0u) << error;
     EXPECT_EQ(GameData::Load("no_such_data", error), nullptr);
     EXPECT_NE(error.find("no_such_data.json: cannot open file"), std::string::npos) << error;
 }
