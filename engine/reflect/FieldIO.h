@@ -260,7 +260,11 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         out.clear();
         out.resize(json.size());
         for (size_t i = 0; i < json.size() && !ctx.failed(); ++i) {
-            ctx.fields.push_back("[" + std::to_string(i) + "]");
+            // Built by appending: g++ 12 warns falsely (-Wrestrict) on "[" + std::to_string(i).
+            std::string field(1, '[');
+            field += std::to_string(i);
+            field += ']';
+            ctx.fields.push_back(std::move(field));
             ReadValue(json[i], out[i], ctx);
             ctx.fields.pop_back();
         }
