@@ -13,11 +13,13 @@
 #include "Scripts/UI/Ingame/HealthBarUI.h"
 #include "Scripts/UI/Ingame/IGCardUI.h"
 #include "Scripts/UI/Ingame/IGManagerUI.h"
+#include "Scripts/UI/Ingame/IGSkillUI.h"
 #include "Scripts/UI/Ingame/IngameUI.h"
 #include "Scripts/UI/LoseUI.h"
 #include "Scripts/UI/Menu/GameModeUI.h"
 #include "Scripts/UI/Menu/HomeUI.h"
 #include "Scripts/UI/SettingUI.h"
+#include "Scripts/UI/StageSelect/StageBoostCardUI.h"
 #include "Scripts/UI/StageSelect/StageUI.h"
 #include "Scripts/UI/ToggleTransistion.h"
 #include "Scripts/UI/WinUI.h"
@@ -44,6 +46,8 @@ void RegisterGameTypes() {
     engine::RegisterComponent<AnimatorEventReceiver>("AnimatorEventReceiver");
     engine::RegisterComponent<IngameUI>("IngameUI");
     engine::RegisterComponent<HealthBarUI>("HealthBarUI");
+    engine::RegisterComponent<IGSkillUI>("IGSkillUI");
+    engine::RegisterComponent<StageBoostCardUI>("StageBoostCardUI");
     engine::RegisterComponent<SoundManager>("SoundManager");
     engine::RegisterComponent<GameLoading>("GameLoading");
     engine::RegisterComponent<GameModeUI>("GameModeUI");

@@ -7,6 +7,7 @@
 #include "Scripts/UI/LoseUI.h"
 #include "Scripts/UI/WinUI.h"
 #include "engine/core/GameObject.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "engine/text/NumberText.h"
 
 namespace {
@@ -38,6 +39,8 @@ void MatchEndUI::Start() {
 
 void MatchEndUI::Show(GameManager& manager, bool isWin) {
     gameManager.Reset(&manager);
+    // A first clear's unlock and stage index are saved with the reward, or not at all.
+    engine::PrefsTransaction payout;
     if (isWin) {
         const int i = UserData::currentStageIndex;
         const GameData* data = manager.data();
@@ -75,7 +78,10 @@ void MatchEndUI::OnAds() {
     gameObject()->SetActive(false);
     GameManager* manager = gameManager.get();
     if (!manager) return;
-    PayReward(*manager);
+    {
+        engine::PrefsTransaction payout;
+        PayReward(*manager);
+    }
     manager->Init(manager->isCampaign);
 }
 
