@@ -59,8 +59,9 @@ TEST_F(PerceptionTest, GridMatchesAFullScanOnRandomLayouts) {
             glm::vec3 p(coord(rng) * (layout % 2 ? 0.2f : 1.0f), height(rng), coord(rng));
             if (i % 37 == 0) p = glm::vec3(500.0f, 0.0f, -400.0f);
             if (i % 11 == 0 && i > 0) p = gm->currentUnits.back()->transform()->position();
-            EntityController* u =
-                Bare("u" + std::to_string(i), p, i % 13 == 0 ? -1.0f : radius(rng), range(rng), i % 3);
+            std::string name(1, 'u'); // appended: g++ 12 warns falsely (-Wrestrict) on "u" + to_string
+            name += std::to_string(i);
+            EntityController* u = Bare(name, p, i % 13 == 0 ? -1.0f : radius(rng), range(rng), i % 3);
             u->isDead = chance(rng) < 0.15f;
         }
         for (const auto& ref : gm->currentUnits) {
