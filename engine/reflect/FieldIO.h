@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -166,13 +168,30 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!json.is_number()) return ctx.Fail("expected a number");
-        out = static_cast<T>(json.get<double>());
+        const double value = json.get<double>();
+        if constexpr (std::is_same_v<T, float>) {
+            // Beyond the float range (1e300) is refused; what rounds to the largest float (as written for
+            // it, 3.4028235e+38) reads as that float.
+            constexpr double largest = std::numeric_limits<float>::max();
+            constexpr double roundsToLargest = 0x1p128 - 0x1p103; // half an ulp above the largest float
+            if (!(std::fabs(value) < roundsToLargest)) return ctx.Fail("number out of range for a float");
+            out = static_cast<float>(std::clamp(value, -largest, largest));
+        } else {
+            out = static_cast<T>(value);
+        }
     } else if constexpr (std::is_enum_v<T>) {
-        if (json.is_number_integer()) {
-            out = static_cast<T>(json.get<long long>());
+        using Underlying = std::underlying_type_t<T>;
+        T value{};
+        if (json.is_number_unsigned()) {
+            if (!std::in_range<Underlying>(json.get<unsigned long long>()))
+                return ctx.Fail("integer out of range");
+            value = static_cast<T>(json.get<unsigned long long>());
+        } else if (json.is_number_integer()) {
+            if (!std::in_range<Underlying>(json.get<long long>())) return ctx.Fail("integer out of range");
+            value = static_cast<T>(json.get<long long>());
         } else if (json.is_string()) {
             if constexpr (NamedEnum<T>) {
-                if (!TryParseEnum(json.get<std::string>(), out))
+                if (!TryParseEnum(json.get<std::string>(), value))
                     return ctx.Fail("unknown value \"" + json.get<std::string>() + "\"");
             } else {
                 return ctx.Fail("expected an integer");
@@ -180,6 +199,16 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         } else {
             return ctx.Fail("expected an enumeration value");
         }
+        // A single-valued enumeration given as a number must name one of its members (99 is no UnitType).
+        if constexpr (NamedEnum<T> && !EnumFlagSet<T>) {
+            if (!IsEnumMember(value)) {
+                std::string members;
+                for (const std::string& name : EnumNames<T>())
+                    members += (members.empty() ? "" : ", ") + name;
+                return ctx.Fail(EnumToString(value) + " is not one of " + members);
+            }
+        }
+        out = value;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (json.is_null()) {
             out.clear();
@@ -203,7 +232,10 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
             return ctx.Fail("expected an array of " + std::to_string(n) + " numbers");
         for (int i = 0; i < n; ++i) {
             if (!json[static_cast<size_t>(i)].is_number()) return ctx.Fail("expected numbers");
-            out[i] = json[static_cast<size_t>(i)].template get<float>();
+            float component = 0.0f;
+            ReadValue(json[static_cast<size_t>(i)], component, ctx);
+            if (ctx.failed()) return;
+            out[i] = component;
         }
     } else if constexpr (std::is_same_v<T, glm::quat>) {
         if (json.is_array() && json.size() == 3) {
@@ -213,6 +245,10 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         } else if (json.is_array() && json.size() == 4) {
             glm::vec4 q;
             ReadValue(json, q, ctx);
+            if (ctx.failed()) return;
+            // Normalising [0,0,0,0] would give NaN everywhere the rotation is used.
+            if (!(glm::dot(q, q) > 0.0f) || !std::isfinite(glm::dot(q, q)))
+                return ctx.Fail("a quaternion needs a finite, non-zero length");
             out = glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
         } else {
             return ctx.Fail("expected Euler angles [x,y,z] or a quaternion [x,y,z,w]");
