@@ -4,6 +4,7 @@
 
 #include "Scripts/Ability/AbilityBehaviour.h"
 #include "Scripts/Data/UserData.h"
+#include "Scripts/Debug/FrontEndScriptActions.h"
 #include "Scripts/Debug/GameTrace.h"
 #include "Scripts/Level/LevelMap.h"
 #include "Scripts/Manager/GameManager.h"
@@ -238,6 +239,7 @@ void RegisterMatchScriptActions() {
         QuitAfterMatchEnd(GameTrace::MatchEndCount());
         return true;
     });
+    RegisterFrontEndScriptActions();
     engine::RegisterDumpSection("gameManager", &ManagerJson);
     engine::RegisterDumpSection("units", &UnitsJson);
     engine::RegisterDumpSection("userData", &UserDataJson);

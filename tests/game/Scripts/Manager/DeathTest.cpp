@@ -77,7 +77,8 @@ TEST_F(DeathTest, TheOpponentBaseFreezesTheMatchAndTheWinScreenPaysTheNextStageA
     EXPECT_EQ(UserData::currentStageIndex, 1);
     EXPECT_FLOAT_EQ(UserData::stages[1].currentCoin, 53.0f);
     EXPECT_FLOAT_EQ(UserData::stages[0].currentCoin, 0.0f);
-    EXPECT_EQ(gm->winUI->glyrCoin, "+50");
+    ASSERT_TRUE(gm->winUI->glyrCoin);
+    EXPECT_EQ(gm->winUI->glyrCoin->text, "+50");
     EXPECT_NE(engine::PlayerPrefs::GetString("Stages", "").find("53.0"), std::string::npos) << "saved";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("CurrentStageUnlocked", 0), 1);
     EXPECT_TRUE(base1->gameObject()->activeSelf()) << "the win screen reset the map";
@@ -114,7 +115,8 @@ TEST_F(DeathTest, TheFirstOfTwoBaseDeathsDecides) {
     EXPECT_EQ(UserData::currentStageUnlocked, 0);
     // The opponent base's drop came before the lose screen paid: the lost stage's purse gets it.
     EXPECT_FLOAT_EQ(UserData::stages[0].currentCoin, 50.0f);
-    EXPECT_EQ(gm->loseUI->glyrCoin, "+50");
+    ASSERT_TRUE(gm->loseUI->glyrCoin);
+    EXPECT_EQ(gm->loseUI->glyrCoin->text, "+50");
 }
 
 TEST_F(DeathTest, InVersusTheHomeSceneIsRequestedInstead) {
