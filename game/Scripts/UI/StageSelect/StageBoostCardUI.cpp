@@ -4,6 +4,7 @@
 
 #include "Scripts/Data/GameData.h"
 #include "Scripts/Data/UserData.h"
+#include "Scripts/Localization/LocalizationExt.h"
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/UI/UISprites.h"
 #include "Scripts/Utils/Utils.h"
@@ -59,7 +60,7 @@ void StageBoostCardUI::Init(GameManager& manager, int slotIndex) {
         boost->effectsOfLevel[0].effects.empty())
         return; // the saved slots are checked against the data at load
     const StageBuff& stageBuff = gd->stageBuffs[static_cast<size_t>(index)];
-    if (engine::LocalizedText* title = glyrTittle.get()) title->SetReference("LocalizationTable", slot->id);
+    if (engine::LocalizedText* title = glyrTittle.get()) LocalizationExt::SetDefaultEntry(*title, slot->id);
     if (engine::Image* image = icon.get(); image && SetAtlasSprite(*image, gd->iconAtlas, slot->id))
         image->SetNativeSize();
     const float level = static_cast<float>(slot->levelIndex);
