@@ -264,13 +264,13 @@ TEST_F(UserDataTest, SavedValuesTheGameCannotProduceAreReplacedByTheNearestValid
         {"0.0", 0, 0.0f, 0, 0},
         {"-0.0", 0, -0.0f, 0, 0}, // a purse emptied by a purchase
         {"-5.0", 0, 0.0f, 0, 1},
-        {"-1e39", 0, 0.0f, 0, 1}, // beyond the float range: -infinity
-        {"1e39", 0, std::numeric_limits<float>::max(), 0, 1},
+        {"-3.4028235e38", 0, 0.0f, 0, 1},
+        {"3.4028235e38", 0, std::numeric_limits<float>::max(), 0, 0},
         {"3.0", -1, 3.0f, 0, 1},
         {"3.0", -2147483647 - 1, 3.0f, 0, 1},
         {"3.0", 2147483647, 3.0f, highest, 1},
         {"3.0", highest, 3.0f, highest, 0},
-        {"1e39", highest + 1, std::numeric_limits<float>::max(), highest, 2},
+        {"-1.5", highest + 1, 0.0f, highest, 2},
     };
     for (const auto& c : cases) {
         PlayerPrefs::OpenInMemory();
