@@ -71,8 +71,8 @@ public:
     }
 
 private:
-    static constexpr int kFirstWorkers = 4;
-    static constexpr int kFullCrew = 7;
+    static constexpr int kFirstWorkers = 6;
+    static constexpr int kFullCrew = 8;
     static constexpr int kArmyPerWorker = 2;
     inline static const std::vector<std::string> kOrder = {"unit1", "unit2", "unit1", "unit4", "unit2",
                                                            "unit5", "unit1", "unit6", "unit2"};
