@@ -7,6 +7,7 @@
 #include "engine/log/Debug.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Json.h"
+#include "engine/reflect/JsonRead.h"
 
 namespace engine {
 namespace {
@@ -79,8 +80,9 @@ void LocalizationSubscription::Reset() {
 bool Localization::LoadLocales(const std::string& json, const std::string& origin, std::string& error) {
     State& s = S();
     s.localesLoaded = true;
-    Json doc = Json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("locales") || !doc["locales"].is_array() ||
+    Json doc;
+    if (!ParseJson(json, origin, doc, error)) return false;
+    if (!doc.is_object() || !doc.contains("locales") || !doc["locales"].is_array() ||
         doc["locales"].empty()) {
         error = origin + ": expected {\"locales\": [ ... ]} with at least one locale";
         return false;
@@ -136,7 +138,7 @@ bool Localization::LoadTable(const std::string& name, const std::string& csv, co
     for (size_t r = 1; r < rows.size(); ++r) {
         std::vector<std::string>& row = rows[r];
         if (row.size() == 1 && row[0].empty()) continue; // blank line
-        const std::string& key = row[0];
+        const std::string key = row[0]; // a copy: the row grows below, which moves its cells
         if (key.empty()) {
             error = origin + ": record " + std::to_string(r + 1) + ": empty key";
             return false;

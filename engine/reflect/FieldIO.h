@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Json.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/Template.h"
 #include "engine/reflect/Types.h"
 #include "engine/text/Enum.h"
@@ -64,7 +67,8 @@ concept NamedEnum = std::is_enum_v<E> && requires {
 class ReadContext {
 public:
     std::string file;
-    std::string objectPath;
+    // The object being read; its path is worked out only when a message needs it.
+    const GameObject* object = nullptr;
     std::vector<std::string> fields;
     std::string error;
     // Reference fields are resolved once the whole tree exists.
@@ -78,11 +82,16 @@ public:
     GameObject* root = nullptr;
     // ...or, in a scene, with the name of one of these roots.
     const std::vector<GameObject*>* sceneRoots = nullptr;
+    // Levels of objects above the one being built, and the template files being built, outermost first.
+    int depth = 0;
+    std::vector<std::string> templateChain;
+    // Saved records skip members they do not know (written by another version) instead of failing.
+    bool ignoreUnknownMembers = false;
 
     bool failed() const { return !error.empty(); }
     std::string Where() const {
         std::string where = file;
-        if (!objectPath.empty()) where += ": " + objectPath;
+        if (object) where += ": " + object->Path();
         std::string fieldPath;
         for (const auto& f : fields) fieldPath += (fieldPath.empty() || f.front() == '[' ? "" : ".") + f;
         if (!fieldPath.empty()) where += ": " + fieldPath;
@@ -124,7 +133,7 @@ void ReadRecord(const Json& json, T& out, ReadContext& ctx) {
     if (!json.is_object()) return ctx.Fail("expected an object");
     JsonFieldReader reader(json, ctx);
     out.Reflect(reader);
-    reader.CheckUnknown();
+    if (!ctx.ignoreUnknownMembers) reader.CheckUnknown();
 }
 
 void ResolveRefPath(const std::string& path, ReadContext& ctx, std::function<bool(GameObject*)> assign);
@@ -159,13 +168,30 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!json.is_number()) return ctx.Fail("expected a number");
-        out = static_cast<T>(json.get<double>());
+        const double value = json.get<double>();
+        if constexpr (std::is_same_v<T, float>) {
+            // Beyond the float range (1e300) is refused; what rounds to the largest float (as written for
+            // it, 3.4028235e+38) reads as that float.
+            constexpr double largest = std::numeric_limits<float>::max();
+            constexpr double roundsToLargest = 0x1p128 - 0x1p103; // half an ulp above the largest float
+            if (!(std::fabs(value) < roundsToLargest)) return ctx.Fail("number out of range for a float");
+            out = static_cast<float>(std::clamp(value, -largest, largest));
+        } else {
+            out = static_cast<T>(value);
+        }
     } else if constexpr (std::is_enum_v<T>) {
-        if (json.is_number_integer()) {
-            out = static_cast<T>(json.get<long long>());
+        using Underlying = std::underlying_type_t<T>;
+        T value{};
+        if (json.is_number_unsigned()) {
+            if (!std::in_range<Underlying>(json.get<unsigned long long>()))
+                return ctx.Fail("integer out of range");
+            value = static_cast<T>(json.get<unsigned long long>());
+        } else if (json.is_number_integer()) {
+            if (!std::in_range<Underlying>(json.get<long long>())) return ctx.Fail("integer out of range");
+            value = static_cast<T>(json.get<long long>());
         } else if (json.is_string()) {
             if constexpr (NamedEnum<T>) {
-                if (!TryParseEnum(json.get<std::string>(), out))
+                if (!TryParseEnum(json.get<std::string>(), value))
                     return ctx.Fail("unknown value \"" + json.get<std::string>() + "\"");
             } else {
                 return ctx.Fail("expected an integer");
@@ -173,6 +199,16 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         } else {
             return ctx.Fail("expected an enumeration value");
         }
+        // A single-valued enumeration given as a number must name one of its members (99 is no UnitType).
+        if constexpr (NamedEnum<T> && !EnumFlagSet<T>) {
+            if (!IsEnumMember(value)) {
+                std::string members;
+                for (const std::string& name : EnumNames<T>())
+                    members += (members.empty() ? "" : ", ") + name;
+                return ctx.Fail(EnumToString(value) + " is not one of " + members);
+            }
+        }
+        out = value;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (json.is_null()) {
             out.clear();
@@ -196,7 +232,10 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
             return ctx.Fail("expected an array of " + std::to_string(n) + " numbers");
         for (int i = 0; i < n; ++i) {
             if (!json[static_cast<size_t>(i)].is_number()) return ctx.Fail("expected numbers");
-            out[i] = json[static_cast<size_t>(i)].template get<float>();
+            float component = 0.0f;
+            ReadValue(json[static_cast<size_t>(i)], component, ctx);
+            if (ctx.failed()) return;
+            out[i] = component;
         }
     } else if constexpr (std::is_same_v<T, glm::quat>) {
         if (json.is_array() && json.size() == 3) {
@@ -206,6 +245,10 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         } else if (json.is_array() && json.size() == 4) {
             glm::vec4 q;
             ReadValue(json, q, ctx);
+            if (ctx.failed()) return;
+            // Normalising [0,0,0,0] would give NaN everywhere the rotation is used.
+            if (!(glm::dot(q, q) > 0.0f) || !std::isfinite(glm::dot(q, q)))
+                return ctx.Fail("a quaternion needs a finite, non-zero length");
             out = glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
         } else {
             return ctx.Fail("expected Euler angles [x,y,z] or a quaternion [x,y,z,w]");
@@ -219,7 +262,11 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         out.clear();
         out.resize(json.size());
         for (size_t i = 0; i < json.size() && !ctx.failed(); ++i) {
-            ctx.fields.push_back("[" + std::to_string(i) + "]");
+            // Built by appending: g++ 12 warns falsely (-Wrestrict) on "[" + std::to_string(i).
+            std::string field(1, '[');
+            field += std::to_string(i);
+            field += ']';
+            ctx.fields.push_back(std::move(field));
             ReadValue(json[i], out[i], ctx);
             ctx.fields.pop_back();
         }
@@ -291,11 +338,8 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
 // Reads a whole record from a JSON text; false (with a message in `error`) on bad input.
 template <class T>
 bool FromJsonText(const std::string& text, T& out, const std::string& source, std::string& error) {
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        error = source + ": not valid JSON";
-        return false;
-    }
+    Json json;
+    if (!ParseJson(text, source, json, error)) return false;
     ReadContext ctx;
     ctx.file = source;
     T value{};

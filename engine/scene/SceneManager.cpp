@@ -8,6 +8,7 @@
 #include "engine/log/Debug.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/FieldIO.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/Template.h"
 
 namespace engine {
@@ -48,9 +49,12 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
         Debug::LogError(error);
         return false;
     }
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("objects") ||
-        !json["objects"].is_array()) {
+    Json json;
+    if (!ParseJson(text, file, json, error)) {
+        Debug::LogError(error);
+        return false;
+    }
+    if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
         Debug::LogError(file + ": a scene is a JSON object with an \"objects\" array");
         return false;
     }

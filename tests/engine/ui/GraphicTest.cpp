@@ -136,4 +136,17 @@ TEST_F(GraphicTest, LabelsDrawTheirTextInsideTheirRectAtTheCanvasScale) {
     EXPECT_GT(hi.y - lo.y, 20); // 40 px per em: glyphs well over 20 px tall
 }
 
+TEST_F(GraphicTest, AFontMaterialTintsTheGlyphsByItsColour) {
+    auto* label = MakeRect("Label", canvas->gameObject(), {100, 100}, {300, 60})->AddComponent<Text>();
+    label->text = "Hi";
+    label->color = {1, 1, 1, 1};
+    if (!label->ResolvedFont()) GTEST_SKIP() << "no default font";
+    auto material = std::make_shared<Material>("UI/Default");
+    material->SetColor("_Color", {1, 0.5f, 0, 1});
+    label->material = Asset<Material>(material, "test/warm");
+    EXPECT_EQ(DrawnColours(), std::vector<glm::u8vec4>{(glm::u8vec4{255, 128, 0, 255})});
+    label->material = {};
+    EXPECT_EQ(DrawnColours(), std::vector<glm::u8vec4>{(glm::u8vec4{255, 255, 255, 255})});
+}
+
 } // namespace
