@@ -90,7 +90,10 @@ std::shared_ptr<Material> Material::ParseJson(std::string_view text, const std::
         return nullptr;
     }
     auto material = std::make_shared<Material>();
-    for (const auto& [key, value] : root.items()) {
+    // Named, not a structured binding: clang 14 (the fuzz build) cannot capture bindings in a lambda.
+    for (const auto& item : root.items()) {
+        const std::string& key = item.key();
+        const Json& value = item.value();
         auto fail = [&](const std::string& message) {
             error = file + ": " + key + ": " + message;
             return nullptr;
