@@ -19,6 +19,7 @@ struct DeferredStep {
     std::function<void()> step;
 };
 std::vector<DeferredStep> deferredSteps;
+std::string runningLine;
 } // namespace
 
 void Script::RegisterAction(const std::string& name, Action action) {
@@ -80,12 +81,19 @@ bool Script::RunDue(double unscaledTime, std::string& error) {
         const Line& line = lines[next++];
         const std::string name = line.json["do"].get<std::string>();
         std::string problem;
-        if (!Actions()[name](line.json, problem)) {
+        runningLine = source + ":" + std::to_string(line.number);
+        const bool done = Actions()[name](line.json, problem);
+        runningLine.clear();
+        if (!done) {
             error = source + ":" + std::to_string(line.number) + ": " + name + ": " + problem;
             return false;
         }
     }
     return true;
+}
+
+const std::string& Script::RunningLine() {
+    return runningLine;
 }
 
 void RunNextFrame(std::function<void()> step) {

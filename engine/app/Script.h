@@ -23,6 +23,8 @@ public:
     // Runs every action now due; false (with `error` set) when one fails.
     bool RunDue(double unscaledTime, std::string& error);
     bool Done() const { return next >= lines.size(); }
+    // While an action runs: "file:line" of its script line (for failures reported later), else "".
+    static const std::string& RunningLine();
     size_t Size() const { return lines.size(); }
 
 private:

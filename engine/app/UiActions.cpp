@@ -34,11 +34,16 @@ T* FindWidget(const Json& line, const char* typeName, std::string& error) {
     if (!object) return nullptr;
     T* widget = object->GetComponent<T>();
     if (!widget) {
-        error = "\"" + object->Path() + "\" has no " + typeName;
+        // Appended piece by piece: g++ 12 warns falsely about "literal" + std::string here.
+        error = std::string("\"").append(object->Path()).append("\" has no ").append(typeName);
         return nullptr;
     }
     if (!widget->IsInteractable()) {
-        error = "the " + std::string(typeName) + " \"" + object->Path() + "\" is not interactable";
+        error = std::string("the ")
+                    .append(typeName)
+                    .append(" \"")
+                    .append(object->Path())
+                    .append("\" is not interactable");
         return nullptr;
     }
     return widget;

@@ -44,8 +44,7 @@ GameManager* ReadyManager(bool loadIfMissing, std::string& error) {
     GameManager* manager = engine::World::Get().FindObjectOfType<GameManager>(true);
     if (!manager && loadIfMissing) {
         if (!engine::SceneManager::LoadSceneNow(static_cast<int>(GameScene::Game))) {
-            error = "cannot load the game scene " +
-                    engine::SceneManager::SceneFile(static_cast<int>(GameScene::Game));
+            error = "the game scene could not be loaded: " + engine::SceneManager::lastLoadError();
             return nullptr;
         }
         manager = engine::World::Get().FindObjectOfType<GameManager>(true);
@@ -65,22 +64,40 @@ GameManager* ReadyManager(bool loadIfMissing, std::string& error) {
 
 // Runs `start` on the game scene's manager: at once when nothing is loading, else once the boot loader
 // has brought the game scene up and entered its first mode; after a long wait the scene is loaded here.
-void WhenGameReady(std::function<void(GameManager&)> start, int waited = 0) {
+// When the scene cannot come up the run ends with status 4 and says why; `action` names the script
+// line ("s.jsonl:3: start_campaign").
+struct GameWait {
+    std::string action;
+    int failedLoadsBefore = 0;
+    int waited = 0;
+};
+
+void WhenGameReady(std::function<void(GameManager&)> start, GameWait wait) {
+    if (engine::SceneManager::failedLoadCount() > wait.failedLoadsBefore) {
+        engine::FailRun(4, wait.action + ": the game scene could not be loaded: " +
+                               engine::SceneManager::lastLoadError());
+        return;
+    }
     const bool booting = BootInProgress();
     GameManager* present = engine::World::Get().FindObjectOfType<GameManager>(true);
     const bool settled = present && !engine::SceneManager::HasPending() && present->currentMap;
-    if ((booting || (present && !settled)) && waited < kMaxBootWaitFrames) {
-        engine::RunNextFrame([start, waited] { WhenGameReady(start, waited + 1); });
+    if ((booting || (present && !settled)) && wait.waited < kMaxBootWaitFrames) {
+        ++wait.waited;
+        engine::RunNextFrame([start, wait] { WhenGameReady(start, wait); });
         return;
     }
     std::string error;
     GameManager* manager = ReadyManager(true, error);
     if (!manager) {
-        engine::Debug::LogError("script: " + error);
-        engine::Application::Quit();
+        engine::FailRun(4, wait.action + ": " + error);
         return;
     }
     start(*manager);
+}
+
+void WhenGameReady(const std::string& actionName, std::function<void(GameManager&)> start) {
+    WhenGameReady(std::move(start), {engine::Script::RunningLine() + ": " + actionName,
+                                     engine::SceneManager::failedLoadCount()});
 }
 
 // Starts the campaign battle once the stage's map has slid in (the play button cannot be pressed earlier).
@@ -181,7 +198,7 @@ void RegisterMatchScriptActions() {
     engine::Script::RegisterAction("start_campaign", [](const engine::Json& line, std::string& error) {
         int stage = -1;
         if (!ReadInt(line, "stage", stage, error)) return false;
-        WhenGameReady([stage](GameManager& manager) {
+        WhenGameReady("start_campaign", [stage](GameManager& manager) {
             if (stage >= 0) UserData::currentStageIndex = stage;
             manager.Init(true);
             StartWhenShown(engine::Ref<GameManager>(&manager));
@@ -189,7 +206,7 @@ void RegisterMatchScriptActions() {
         return true;
     });
     engine::Script::RegisterAction("start_versus", [](const engine::Json&, std::string&) {
-        WhenGameReady([](GameManager& manager) { manager.Init(false); });
+        WhenGameReady("start_versus", [](GameManager& manager) { manager.Init(false); });
         return true;
     });
     engine::Script::RegisterAction("select_card", [](const engine::Json& line, std::string& error) {
