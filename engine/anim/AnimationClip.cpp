@@ -6,6 +6,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/reflect/Asset.h"
+#include "engine/reflect/JsonRead.h"
 
 namespace engine {
 
@@ -259,12 +260,7 @@ std::shared_ptr<AnimationClip> LoadAnimationClip(const std::string& path, std::s
     std::string text;
     if (!Assets::ReadText(file, text, error)) return nullptr;
     Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = file + ": not valid JSON (" + e.what() + ")";
-        return nullptr;
-    }
+    if (!ParseJson(text, file, json, error)) return nullptr;
     const size_t slash = path.find_last_of('/');
     const std::string baseName = slash == std::string::npos ? path : path.substr(slash + 1);
     return ParseAnimationClip(json, file, baseName, error);

@@ -7,6 +7,7 @@
 #include "engine/log/Debug.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Json.h"
+#include "engine/reflect/JsonRead.h"
 
 namespace engine {
 namespace {
@@ -79,8 +80,9 @@ void LocalizationSubscription::Reset() {
 bool Localization::LoadLocales(const std::string& json, const std::string& origin, std::string& error) {
     State& s = S();
     s.localesLoaded = true;
-    Json doc = Json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("locales") || !doc["locales"].is_array() ||
+    Json doc;
+    if (!ParseJson(json, origin, doc, error)) return false;
+    if (!doc.is_object() || !doc.contains("locales") || !doc["locales"].is_array() ||
         doc["locales"].empty()) {
         error = origin + ": expected {\"locales\": [ ... ]} with at least one locale";
         return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,21 +15,35 @@ namespace engine {
 // as a number, a float read as an integer, a number read as a string) returns the default and logs an
 // error naming the store and the key, once per key. A float NaN is kept (SQLite itself stores it as NULL).
 //
+// The writes of one player action go into one transaction (PrefsTransaction): a crash leaves all of them
+// or none.
+//
+// A store that can be read but not written (a read-only file or folder, a full disk, a write that fails
+// mid-session) keeps what it holds: its committed values are copied into memory, the error is logged once
+// ("progress cannot be saved"), and the session plays on from the copy without saving.
+//
 // Using the store before Open (or after Close) logs an error and opens an in-memory store, so the game
 // keeps running without saving. Main thread only.
 class PlayerPrefs {
 public:
     // Opens (creating it and its parent directories when missing) the store file. A file that is not a
     // readable store is logged, moved aside to "<file>.corrupt-<N>" (kept, never deleted) and replaced by a
-    // fresh empty store. Returns true when the file store is open; when the file cannot be used at all
-    // (no permission, a directory in the way) the error is logged, an in-memory store is opened instead and
-    // the result is false.
+    // fresh empty store. Returns true when the file's progress is available: open for saving, or read into
+    // memory when it cannot be written (CanSave() tells which). When the file cannot be used at all (a
+    // directory in the way, no permission to read) the error is logged, an empty in-memory store is opened
+    // instead and the result is false.
     static bool Open(const std::string& filePath);
     static void OpenInMemory();
     static void Close();
     static bool IsOpen();
-    // The file of the open store; empty for an in-memory one.
+    // The file the open store's values come from; empty for a store that started in memory.
     static std::string FilePath();
+    // True while writes reach the file.
+    static bool CanSave();
+
+    // Transactions nest: only the outermost one commits. Prefer PrefsTransaction to calling these.
+    static void BeginTransaction();
+    static void CommitTransaction();
 
     static bool HasKey(const std::string& key);
     static int GetInt(const std::string& key, int defaultValue = 0);
@@ -47,6 +62,9 @@ public:
     static std::string DumpJson();
     // Set*/Delete* statements executed since the store was opened.
     static int WriteCount();
+    // Called after every Set*/Delete* statement with its key ("*" for DeleteAll), inside the transaction
+    // when there is one. For crash tests that stop the game between the writes of one action.
+    static void SetWriteObserver(std::function<void(const std::string& key)> observer);
 
     // "$XDG_DATA_HOME/lane-battle/", or "~/.local/share/lane-battle/" when that is unset (trailing slash).
     static std::string DefaultDirectory();

@@ -1,8 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -12,9 +15,11 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Json.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/Template.h"
 #include "engine/reflect/Types.h"
 #include "engine/text/Enum.h"
+#include "engine/text/FloatToInt.h"
 #include "engine/text/JsonWriter.h"
 
 // Reading and writing reflected fields. A type lists its fields once:
@@ -62,7 +67,8 @@ concept NamedEnum = std::is_enum_v<E> && requires {
 class ReadContext {
 public:
     std::string file;
-    std::string objectPath;
+    // The object being read; its path is worked out only when a message needs it.
+    const GameObject* object = nullptr;
     std::vector<std::string> fields;
     std::string error;
     // Reference fields are resolved once the whole tree exists.
@@ -76,11 +82,14 @@ public:
     GameObject* root = nullptr;
     // ...or, in a scene, with the name of one of these roots.
     const std::vector<GameObject*>* sceneRoots = nullptr;
+    // Levels of objects above the one being built, and the template files being built, outermost first.
+    int depth = 0;
+    std::vector<std::string> templateChain;
 
     bool failed() const { return !error.empty(); }
     std::string Where() const {
         std::string where = file;
-        if (!objectPath.empty()) where += ": " + objectPath;
+        if (object) where += ": " + object->Path();
         std::string fieldPath;
         for (const auto& f : fields) fieldPath += (fieldPath.empty() || f.front() == '[' ? "" : ".") + f;
         if (!fieldPath.empty()) where += ": " + fieldPath;
@@ -137,26 +146,50 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         if (!json.is_boolean()) return ctx.Fail("expected true or false");
         out = json.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
-        if (json.is_number_integer()) {
-            const long long v = json.get<long long>();
-            if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-                v > static_cast<long long>(std::numeric_limits<T>::max()))
+        if (json.is_number_unsigned()) {
+            // Read as unsigned: 18446744073709551615 read as long long would be -1.
+            const unsigned long long v = json.get<unsigned long long>();
+            if (v > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
                 return ctx.Fail("integer out of range");
             out = static_cast<T>(v);
-        } else if (json.is_number_float() && std::floor(json.get<double>()) == json.get<double>()) {
-            out = static_cast<T>(json.get<double>());
+        } else if (json.is_number_integer()) {
+            const long long v = json.get<long long>();
+            if (!std::in_range<T>(v)) return ctx.Fail("integer out of range");
+            out = static_cast<T>(v);
+        } else if (json.is_number_float()) {
+            // 3.0 is accepted as 3; 2.5, 1e20 and 4294967296.0 in an int field are refused.
+            if (!TryFloatToInt(json.get<double>(), out))
+                return ctx.Fail(std::trunc(json.get<double>()) == json.get<double>() ? "integer out of range"
+                                                                                     : "expected an integer");
         } else {
             return ctx.Fail("expected an integer");
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!json.is_number()) return ctx.Fail("expected a number");
-        out = static_cast<T>(json.get<double>());
+        const double value = json.get<double>();
+        if constexpr (std::is_same_v<T, float>) {
+            // Beyond the float range (1e300) is refused; what rounds to the largest float (as written for
+            // it, 3.4028235e+38) reads as that float.
+            constexpr double largest = std::numeric_limits<float>::max();
+            constexpr double roundsToLargest = 0x1p128 - 0x1p103; // half an ulp above the largest float
+            if (!(std::fabs(value) < roundsToLargest)) return ctx.Fail("number out of range for a float");
+            out = static_cast<float>(std::clamp(value, -largest, largest));
+        } else {
+            out = static_cast<T>(value);
+        }
     } else if constexpr (std::is_enum_v<T>) {
-        if (json.is_number_integer()) {
-            out = static_cast<T>(json.get<long long>());
+        using Underlying = std::underlying_type_t<T>;
+        T value{};
+        if (json.is_number_unsigned()) {
+            if (!std::in_range<Underlying>(json.get<unsigned long long>()))
+                return ctx.Fail("integer out of range");
+            value = static_cast<T>(json.get<unsigned long long>());
+        } else if (json.is_number_integer()) {
+            if (!std::in_range<Underlying>(json.get<long long>())) return ctx.Fail("integer out of range");
+            value = static_cast<T>(json.get<long long>());
         } else if (json.is_string()) {
             if constexpr (NamedEnum<T>) {
-                if (!TryParseEnum(json.get<std::string>(), out))
+                if (!TryParseEnum(json.get<std::string>(), value))
                     return ctx.Fail("unknown value \"" + json.get<std::string>() + "\"");
             } else {
                 return ctx.Fail("expected an integer");
@@ -164,6 +197,16 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         } else {
             return ctx.Fail("expected an enumeration value");
         }
+        // A single-valued enumeration given as a number must name one of its members (99 is no UnitType).
+        if constexpr (NamedEnum<T> && !EnumFlagSet<T>) {
+            if (!IsEnumMember(value)) {
+                std::string members;
+                for (const std::string& name : EnumNames<T>())
+                    members += (members.empty() ? "" : ", ") + name;
+                return ctx.Fail(EnumToString(value) + " is not one of " + members);
+            }
+        }
+        out = value;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (json.is_null()) {
             out.clear();
@@ -187,7 +230,10 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
             return ctx.Fail("expected an array of " + std::to_string(n) + " numbers");
         for (int i = 0; i < n; ++i) {
             if (!json[static_cast<size_t>(i)].is_number()) return ctx.Fail("expected numbers");
-            out[i] = json[static_cast<size_t>(i)].template get<float>();
+            float component = 0.0f;
+            ReadValue(json[static_cast<size_t>(i)], component, ctx);
+            if (ctx.failed()) return;
+            out[i] = component;
         }
     } else if constexpr (std::is_same_v<T, glm::quat>) {
         if (json.is_array() && json.size() == 3) {
@@ -197,6 +243,10 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         } else if (json.is_array() && json.size() == 4) {
             glm::vec4 q;
             ReadValue(json, q, ctx);
+            if (ctx.failed()) return;
+            // Normalising [0,0,0,0] would give NaN everywhere the rotation is used.
+            if (!(glm::dot(q, q) > 0.0f) || !std::isfinite(glm::dot(q, q)))
+                return ctx.Fail("a quaternion needs a finite, non-zero length");
             out = glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
         } else {
             return ctx.Fail("expected Euler angles [x,y,z] or a quaternion [x,y,z,w]");
@@ -210,7 +260,11 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         out.clear();
         out.resize(json.size());
         for (size_t i = 0; i < json.size() && !ctx.failed(); ++i) {
-            ctx.fields.push_back("[" + std::to_string(i) + "]");
+            // Built by appending: g++ 12 warns falsely (-Wrestrict) on "[" + std::to_string(i).
+            std::string field(1, '[');
+            field += std::to_string(i);
+            field += ']';
+            ctx.fields.push_back(std::move(field));
             ReadValue(json[i], out[i], ctx);
             ctx.fields.pop_back();
         }
@@ -282,11 +336,8 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
 // Reads a whole record from a JSON text; false (with a message in `error`) on bad input.
 template <class T>
 bool FromJsonText(const std::string& text, T& out, const std::string& source, std::string& error) {
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        error = source + ": not valid JSON";
-        return false;
-    }
+    Json json;
+    if (!ParseJson(text, source, json, error)) return false;
     ReadContext ctx;
     ctx.file = source;
     T value{};

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/reflect/FieldIO.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/Registry.h"
 
 namespace engine {
@@ -14,11 +15,8 @@ std::shared_ptr<Template> LoadTemplate(const std::string& path, std::string& err
     const std::string file = Assets::ContentPath(path, ".json");
     std::string text;
     if (!Assets::ReadText(file, text, error)) return nullptr;
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        error = file + ": not valid JSON";
-        return nullptr;
-    }
+    Json json;
+    if (!ParseJson(text, file, json, error)) return nullptr;
     if (!json.is_object()) {
         error = file + ": a template is a JSON object";
         return nullptr;
@@ -158,7 +156,6 @@ void ApplyNode(const Json& node, GameObject& object, ReadContext& ctx, bool patc
     if (auto it = node.find("name"); it != node.end()) {
         if (!it->is_string()) return ctx.Fail("name: expected a string");
         object.name = it->get<std::string>();
-        ctx.objectPath = object.Path();
     }
     if (auto it = node.find("layer"); it != node.end()) {
         if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
@@ -176,10 +173,12 @@ void ApplyNode(const Json& node, GameObject& object, ReadContext& ctx, bool patc
     if (ctx.failed()) return;
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) return ctx.Fail("children: expected an array");
+        ++ctx.depth;
         for (size_t i = 0; i < it->size() && !ctx.failed(); ++i) {
             BuildNode((*it)[i], &object.transform(), ctx);
-            ctx.objectPath = object.Path();
+            ctx.object = &object;
         }
+        --ctx.depth;
     }
 }
 
@@ -195,9 +194,17 @@ GameObject* BuildNested(const Json& node, Transform* parent, ReadContext& outer)
         outer.Fail("template: " + error);
         return nullptr;
     }
+    const auto& chain = outer.templateChain;
+    if (nested->file == outer.file || std::find(chain.begin(), chain.end(), nested->file) != chain.end()) {
+        outer.Fail("template: \"" + ref.get<std::string>() + "\" contains itself");
+        return nullptr;
+    }
     // The nested tree resolves its own references among itself.
     ReadContext inner;
     inner.file = nested->file;
+    inner.depth = outer.depth;
+    inner.templateChain = outer.templateChain;
+    inner.templateChain.push_back(outer.file);
     GameObject* object = BuildNode(nested->root, parent, inner);
     if (object && !inner.failed()) {
         inner.root = object;
@@ -207,7 +214,7 @@ GameObject* BuildNested(const Json& node, Transform* parent, ReadContext& outer)
         outer.error = inner.error;
         return object;
     }
-    outer.objectPath = object->Path();
+    outer.object = object;
     ApplyNode(node, *object, outer, true);
     if (auto it = node.find("overrides"); it != node.end() && !outer.failed()) {
         if (!it->is_array()) {
@@ -226,7 +233,7 @@ GameObject* BuildNested(const Json& node, Transform* parent, ReadContext& outer)
             }
             Json rest = patch;
             rest.erase("path");
-            outer.objectPath = target->gameObject()->Path();
+            outer.object = target->gameObject();
             ApplyNode(rest, *target->gameObject(), outer, true);
             if (outer.failed()) break;
         }
@@ -239,11 +246,15 @@ GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx) {
         ctx.Fail("an object node must be a JSON object");
         return nullptr;
     }
+    if (ctx.depth >= kMaxObjectDepth) {
+        ctx.Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return nullptr;
+    }
     if (node.contains("template")) return BuildNested(node, parent, ctx);
     std::string name = "GameObject";
     if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
     GameObject* object = GameObject::Create(name, parent);
-    ctx.objectPath = object->Path();
+    ctx.object = object;
     ApplyNode(node, *object, ctx, false);
     return object;
 }
@@ -355,8 +366,14 @@ GameObject* InstantiateCopy(GameObject& original, Transform* parent) {
     reflect_detail::refBase = &original;
     DescribeNode(original, w);
     reflect_detail::refBase = nullptr;
-    Json description = Json::parse(w.str(), nullptr, false);
-    return InstantiateJson(description, "copy of " + original.Path(), parent);
+    const std::string source = "copy of " + original.Path();
+    Json description;
+    std::string error;
+    if (!ParseJson(w.str(), source, description, error)) {
+        Debug::LogError(error);
+        return nullptr;
+    }
+    return InstantiateJson(description, source, parent);
 }
 
 } // namespace engine

@@ -18,6 +18,10 @@ struct Template {
     Json root;
 };
 
+// Object trees in templates and scenes, nested templates included, are at most this deep: building,
+// activating and destroying a tree walk it recursively. Our deepest content is four levels.
+inline constexpr int kMaxObjectDepth = 64;
+
 // Loads content/<path>.json as a template (cached). Registered as the loader of Asset<Template>.
 std::shared_ptr<Template> LoadTemplate(const std::string& path, std::string& error);
 

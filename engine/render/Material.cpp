@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/reflect/Json.h"
+#include "engine/reflect/JsonRead.h"
 
 namespace engine {
 
@@ -82,8 +83,9 @@ const std::shared_ptr<Material>& Material::Default() {
 
 std::shared_ptr<Material> Material::ParseJson(std::string_view text, const std::string& file,
                                               std::string& error) {
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    Json root;
+    if (!engine::ParseJson(text, file, root, error)) return nullptr;
+    if (!root.is_object()) {
         error = file + ": expected a JSON object";
         return nullptr;
     }

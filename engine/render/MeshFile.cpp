@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/reflect/Json.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -42,11 +43,8 @@ bool ReadVectors(const Json& root, const char* field, std::vector<glm::vec<N, fl
 } // namespace
 
 std::shared_ptr<Mesh> Mesh::ParseJson(std::string_view text, const std::string& file, std::string& error) {
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        error = file + ": not valid JSON";
-        return nullptr;
-    }
+    Json root;
+    if (!engine::ParseJson(text, file, root, error)) return nullptr;
     if (!root.is_object()) {
         error = file + ": expected an object with \"vertices\" and \"triangles\"";
         return nullptr;

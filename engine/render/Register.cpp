@@ -4,6 +4,7 @@
 
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Json.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -92,8 +93,9 @@ std::shared_ptr<Mesh> LoadMesh(const std::string& path, std::string& error) {
 std::shared_ptr<Texture> LoadTextureDescription(const std::string& file, std::string& error) {
     std::string text;
     if (!Assets::ReadText(file, text, error)) return nullptr;
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    Json root;
+    if (!ParseJson(text, file, root, error)) return nullptr;
+    if (!root.is_object()) {
         error = file + ": expected a JSON object";
         return nullptr;
     }
@@ -209,7 +211,8 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path, std::string& error) 
         if (IsFile(side)) {
             std::string text;
             if (!Assets::ReadText(side, text, error)) return nullptr;
-            const Json root = Json::parse(text, nullptr, false);
+            Json root;
+            if (!ParseJson(text, side, root, error)) return nullptr;
             auto readInto = [&](const char* field, float* out, size_t n) {
                 if (!root.contains(field)) return true;
                 const Json& v = root[field];
@@ -220,7 +223,7 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path, std::string& error) 
                 }
                 return true;
             };
-            if (root.is_discarded() || !root.is_object()) {
+            if (!root.is_object()) {
                 error = side + ": expected a JSON object";
                 return nullptr;
             }

@@ -4,6 +4,7 @@
 
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Json.h"
+#include "engine/reflect/JsonRead.h"
 
 namespace engine {
 
@@ -45,8 +46,9 @@ bool ReadNumbers(const Json& value, size_t count, float* out) {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view json, const std::string& file,
                                                 std::shared_ptr<Texture> texture, std::string& error) {
-    const Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    Json root;
+    if (!ParseJson(json, file, root, error)) return nullptr;
+    if (!root.is_object()) {
         error = file + ": expected a JSON object";
         return nullptr;
     }
@@ -90,8 +92,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view json, const std
 std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::string& jsonFile, std::string& error) {
     std::string text;
     if (!Assets::ReadText(jsonFile, text, error)) return nullptr;
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    Json root;
+    if (!ParseJson(text, jsonFile, root, error)) return nullptr;
+    if (!root.is_object()) {
         error = jsonFile + ": expected a JSON object";
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "engine/log/Debug.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/FieldIO.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/Template.h"
 
 namespace engine {
@@ -52,8 +53,9 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
                       Assets::ContentPath("scenes"));
     std::string text, error;
     if (!Assets::ReadText(file, text, error)) return Failed(error);
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("objects") || !json["objects"].is_array())
+    Json json;
+    if (!ParseJson(text, file, json, error)) return Failed(error);
+    if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
         return Failed(file + ": a scene is a JSON object with an \"objects\" array");
     World& world = World::Get();
     world.DestroySceneObjects();

@@ -12,7 +12,7 @@ void Text::Draw(const ScreenRect& rect, const DrawState& state, float pixelScale
     draw.text = text;
     draw.rect = rect;
     draw.size = fontSize * pixelScale;
-    draw.color = color * state.tint;
+    draw.color = color * state.tint * (material ? material->color() : glm::vec4(1.0f));
     if (draw.color.a <= 0.0f) return;
     draw.align = horizontalAlign();
     draw.verticalAlign = verticalAlign();

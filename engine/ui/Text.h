@@ -4,6 +4,7 @@
 #include "engine/reflect/Asset.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Font.h"
+#include "engine/render/Material.h"
 #include "engine/text/Enum.h"
 #include "engine/ui/Graphic.h"
 
@@ -28,11 +29,13 @@ ENGINE_ENUM_NAMES(TextAnchor, {TextAnchor::UpperLeft, "UpperLeft"}, {TextAnchor:
 
 // A text label: UTF-8 text in its rectangle, `fontSize` in canvas units per em. With `wrap` on, lines
 // break at spaces to fit the width. Without a font asset the default font is used. Labels take no
-// presses unless raycastTarget is turned on.
+// presses unless raycastTarget is turned on. A font material (per locale, see LocalizedAssetEvent) tints
+// the glyphs by its "_Color".
 class Text : public Graphic {
 public:
     std::string text;
     Asset<Font> font;
+    Asset<Material> material;
     float fontSize = 24.0f;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
@@ -44,6 +47,7 @@ public:
     void Reflect(V& v) {
         v("text", text);
         v("font", font);
+        v("material", material);
         v("fontSize", fontSize);
         v("color", color);
         v("alignment", alignment);

@@ -4,15 +4,19 @@
 #include "Scripts/Ability/AbilityLifetime.h"
 #include "Scripts/Data/GameData.h"
 #include "Scripts/Level/LevelMap.h"
+#include "Scripts/Localization/LocalizedFonts.h"
 #include "Scripts/Manager/GameLoading.h"
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/Manager/SoundManager.h"
+#include "Scripts/UI/ButtonClickEffect.h"
+#include "Scripts/UI/ButtonSoundEffect.h"
 #include "Scripts/UI/Ingame/HealthBarUI.h"
 #include "Scripts/UI/Ingame/IGCardUI.h"
 #include "Scripts/UI/Ingame/IngameUI.h"
 #include "Scripts/UI/LoseUI.h"
 #include "Scripts/UI/Menu/GameModeUI.h"
 #include "Scripts/UI/StageSelect/StageUI.h"
+#include "Scripts/UI/ToggleTransistion.h"
 #include "Scripts/UI/WinUI.h"
 #include "Scripts/Unit/AnimatorEventReceiver.h"
 #include "Scripts/Unit/EntityController.h"
@@ -41,5 +45,10 @@ void RegisterGameTypes() {
     engine::RegisterComponent<GameLoading>("GameLoading");
     engine::RegisterComponent<GameModeUI>("GameModeUI");
     engine::RegisterComponent<HomeUI>("HomeUI");
+    engine::RegisterComponent<ButtonClickEffect>("ButtonClickEffect");
+    engine::RegisterComponent<ButtonSoundEffect>("ButtonSoundEffect");
+    engine::RegisterComponent<ToggleTransistion>("ToggleTransistion");
+    engine::RegisterComponent<LocalizeGlyrFontEvent>("LocalizeGlyrFontEvent");
+    engine::RegisterComponent<LocalizeFontMaterialEvent>("LocalizeFontMaterialEvent");
     GameData::RegisterLoader();
 }

@@ -13,6 +13,18 @@ namespace {
 // Draws that may fail before a pass gives up its choice (RandomWeights can return -1 on the top edge).
 constexpr int kMaxTypeDraws = 64;
 
+// Live workers of a team: alive and in play.
+int LiveWorkers(const std::vector<engine::Ref<EntityController>>& units, int team) {
+    int workers = 0;
+    for (const auto& entry : units) {
+        const EntityController* unit = entry.get();
+        if (unit && unit->baseInfo.type == UnitType::Worker && unit->teamIndex == team && !unit->isDead &&
+            unit->gameObject()->activeInHierarchy())
+            ++workers;
+    }
+    return workers;
+}
+
 bool HasType(const GameData& gd, const std::vector<std::string>& units, int type) {
     for (const std::string& id : units)
         if (const UnitInfo* record = gd.unitInfoData.Find(id);
@@ -45,13 +57,7 @@ void GameManager::AIPass(const std::vector<std::string>& units) {
             }
         }
         if (currentSelectedAI.empty()) {
-            int workers = 0;
-            for (const auto& entry : currentUnits) {
-                EntityController* unit = entry.get();
-                if (unit && unit->baseInfo.type == UnitType::Worker && unit->teamIndex == team &&
-                    !unit->isDead && unit->gameObject()->activeInHierarchy())
-                    ++workers;
-            }
+            const int workers = LiveWorkers(currentUnits, team);
             if (workers <= 2) {
                 for (const std::string& id : units) {
                     const UnitInfo* record = gd->unitInfoData.Find(id);
@@ -96,7 +102,13 @@ void GameManager::AIPass(const std::vector<std::string>& units) {
             continue;
         }
         if (!base) continue; // no base of this team to pay: the choice waits
-        if (!(base->resourceCarried >= record->cost)) continue;
+        if (!(base->resourceCarried >= record->cost)) {
+            // With no live worker the base earns nothing, so an unpaid choice would wait forever: drop it and
+            // let the worker rule choose in the next pass. A worker choice is what that rule would choose.
+            if (record->type != UnitType::Worker && LiveWorkers(currentUnits, team) == 0)
+                currentSelectedAI.clear();
+            continue;
+        }
         const int count = CountFromData(record->spawnCount);
         if (record->type != UnitType::Worker) {
             const SpawnArea* area = currentMap->Area(team);

@@ -33,6 +33,9 @@ float SoundManager::GetVolume(SoundType key) const {
 void SoundManager::SetVolume(SoundType key, float value) {
     const auto index = static_cast<size_t>(key);
     if (index >= volumes.size()) return;
+    // A volume that is not a number, infinite or negative has no decibel value: it is silence, and the
+    // store never receives a NaN.
+    if (!std::isfinite(value) || value < 0.0f) value = 0.0f;
     volumes[index] = value;
     const std::string name = engine::EnumToString(key);
     if (mixer) {
@@ -91,6 +94,13 @@ void SoundManager::PlayEffect(engine::AudioSource* source, const std::string& na
 
 void SoundManager::PlayEffect(const std::string& name) {
     PlayEffect(defaultSources.size() > 2 ? defaultSources[2].get() : nullptr, name);
+}
+
+std::string SoundManager::ClipName(const engine::Asset<engine::AudioClip>& clip) {
+    if (!clip) return "";
+    const std::string& path = clip.path();
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 float SoundManager::LinearToDecibel(float linear) {

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Asset.h"
 #include "engine/reflect/Types.h"
 #include "engine/text/Enum.h"
 
@@ -43,6 +45,9 @@ public:
     static void Effect(engine::AudioSource* source, const std::string& name) {
         if (SoundManager* manager = instance.get()) manager->PlayEffect(source, name);
     }
+
+    // The name a clip asset plays by: the last part of its content path ("audio/win" -> "win").
+    static std::string ClipName(const engine::Asset<engine::AudioClip>& clip);
 
     static float LinearToDecibel(float linear);
     static float DecibelToLinear(float dB);

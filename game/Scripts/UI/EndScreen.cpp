@@ -6,6 +6,7 @@
 #include "Scripts/UI/LoseUI.h"
 #include "Scripts/UI/WinUI.h"
 #include "engine/log/Debug.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "engine/text/NumberText.h"
 
 namespace {
@@ -41,11 +42,16 @@ void EndScreen::OnAds() {
     gameObject()->SetActive(false);
     GameManager* manager = gameManager.get();
     if (!manager) return;
-    manager->UpdateCurrency(coin + CurrentPurse());
+    {
+        engine::PrefsTransaction payout;
+        manager->UpdateCurrency(coin + CurrentPurse());
+    }
     manager->Init(manager->isCampaign);
 }
 
 void WinUI::Init(GameManager& manager) {
+    // A first clear's unlock and stage index are saved with the reward, or not at all.
+    engine::PrefsTransaction payout;
     gameObject()->SetActive(true);
     gameManager.Reset(&manager);
     const int i = UserData::currentStageIndex;
@@ -61,6 +67,7 @@ void WinUI::Init(GameManager& manager) {
 }
 
 void LoseUI::Init(GameManager& manager) {
+    engine::PrefsTransaction payout;
     gameObject()->SetActive(true);
     gameManager.Reset(&manager);
     PayAndReset(manager);

@@ -1,6 +1,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include "engine/log/Debug.h"
+#include "engine/prefs/PrefsTransaction.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,10 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -409,3 +412,178 @@ TEST(PlayerPrefsDirectory, FollowsXdgDataHomeThenHome) {
 }
 
 } // namespace
+
+// Runs `body` in a child process and returns its exit status (-1 when it did not exit normally, the
+// signal number negated when it was killed).
+int InChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return -WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+}
+
+// A player action of three writes, the process killed by SIGKILL right after write `killAfter` of it.
+TEST_F(PlayerPrefsTest, AnActionKilledBetweenItsWritesLeavesNoneOfThemOnlyInsideATransaction) {
+    struct Case {
+        bool transaction;
+        int killAfter;
+        const char* expected; // the store after the kill, as "unlocked index stages"
+    } cases[] = {
+        {true, 1, "0 0 old"},  {true, 2, "0 0 old"},  {true, 3, "0 0 old"},
+        {false, 1, "1 0 old"}, {false, 2, "1 1 old"}, {false, 3, "1 1 new"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("CurrentStageUnlocked", 0);
+        PlayerPrefs::SetInt("CurrentStageIndex", 0);
+        PlayerPrefs::SetString("Stages", "old");
+        PlayerPrefs::Close();
+        const int status = InChild([&] {
+            if (!PlayerPrefs::Open(file.string())) return 1;
+            int writes = 0;
+            PlayerPrefs::SetWriteObserver([&](const std::string&) {
+                if (++writes == c.killAfter) raise(SIGKILL);
+            });
+            auto action = [] {
+                PlayerPrefs::SetInt("CurrentStageUnlocked", 1);
+                PlayerPrefs::SetInt("CurrentStageIndex", 1);
+                PlayerPrefs::SetString("Stages", "new");
+            };
+            if (c.transaction) {
+                engine::PrefsTransaction transaction;
+                engine::PrefsTransaction nested; // joins the outer one
+                action();
+            } else {
+                action();
+            }
+            return 2;
+        });
+        ASSERT_EQ(status, -SIGKILL);
+        ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+        const std::string state = std::to_string(PlayerPrefs::GetInt("CurrentStageUnlocked")) + " " +
+                                  std::to_string(PlayerPrefs::GetInt("CurrentStageIndex")) + " " +
+                                  PlayerPrefs::GetString("Stages");
+        EXPECT_EQ(state, c.expected) << (c.transaction ? "transaction" : "plain") << ", killed after write "
+                                     << c.killAfter;
+        PlayerPrefs::Close();
+    }
+}
+
+TEST_F(PlayerPrefsTest, ATransactionCommitsWhenItsOutermostScopeEnds) {
+    ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+    {
+        engine::PrefsTransaction outer;
+        {
+            engine::PrefsTransaction inner;
+            PlayerPrefs::SetInt("a", 1);
+        }
+        PlayerPrefs::SetInt("b", 2);
+        EXPECT_EQ(PlayerPrefs::GetInt("a"), 1) << "the store reads its own pending writes";
+        // Another connection sees nothing until the outer one ends.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(other, "SELECT count(*) FROM prefs", -1, &count, nullptr);
+        ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(count, 0), 0);
+        sqlite3_finalize(count);
+        sqlite3_close(other);
+    }
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+}
+
+// Progress saved earlier, then a store that cannot take writes: the progress is read, the player is told
+// once, the session plays on in memory and the file keeps what it had.
+class UnwritableStoreTest : public PlayerPrefsTest {
+protected:
+    void SaveProgress() {
+        ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+        PlayerPrefs::SetInt("CurrentStageUnlocked", 2);
+        PlayerPrefs::SetString("Stages", "saved");
+        PlayerPrefs::Close();
+    }
+    // The store must still hold exactly the saved progress.
+    void ExpectFileUnchanged() {
+        fs::permissions(dir, fs::perms::all, fs::perm_options::replace);
+        fs::permissions(file.parent_path(), fs::perms::all, fs::perm_options::replace);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+        ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+        EXPECT_TRUE(PlayerPrefs::CanSave());
+        EXPECT_EQ(PlayerPrefs::Keys(), (std::vector<std::string>{"CurrentStageUnlocked", "Stages"}));
+        EXPECT_EQ(PlayerPrefs::GetInt("CurrentStageUnlocked"), 2);
+        EXPECT_EQ(PlayerPrefs::GetString("Stages"), "saved");
+    }
+    // In the child: reads the progress, then plays on; 0 when all held.
+    static int PlayOn(const fs::path& file, bool opensForSaving) {
+        LogCapture log;
+        if (!PlayerPrefs::Open(file.string())) return 10;
+        if (PlayerPrefs::CanSave() != opensForSaving) return 11;
+        if (PlayerPrefs::GetInt("CurrentStageUnlocked") != 2 || PlayerPrefs::GetString("Stages") != "saved")
+            return 12;
+        {
+            engine::PrefsTransaction payout;
+            PlayerPrefs::SetInt("CurrentStageUnlocked", 3);
+            PlayerPrefs::SetString("Stages", std::string(1 << 20, 'n')); // too big for a full disk
+        }
+        PlayerPrefs::SetInt("CurrentStageIndex", 3);
+        if (PlayerPrefs::CanSave()) return 13;
+        if (PlayerPrefs::GetInt("CurrentStageUnlocked") != 3 ||
+            PlayerPrefs::GetInt("CurrentStageIndex") != 3 ||
+            PlayerPrefs::GetString("Stages").size() != 1u << 20)
+            return 14;
+        if (log.CountErrors() != 1 || !log.Contains("progress cannot be saved")) return 15;
+        if (!log.Contains(file.string())) return 16;
+        return 0;
+    }
+    // Root may write anything: the child gives up its rights first.
+    static void BecomeUnprivileged() {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(20);
+    }
+};
+
+TEST_F(UnwritableStoreTest, AReadOnlyFileIsReadAndPlayedOnInMemory) {
+    SaveProgress();
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    EXPECT_EQ(InChild([&] {
+                  BecomeUnprivileged();
+                  return PlayOn(file, false);
+              }),
+              0);
+    ExpectFileUnchanged();
+}
+
+TEST_F(UnwritableStoreTest, AStoreInAReadOnlyFolderIsReadAndPlayedOnInMemory) {
+    SaveProgress();
+    fs::permissions(file, fs::perms::all, fs::perm_options::replace);
+    fs::permissions(dir, fs::perms::all, fs::perm_options::replace);
+    fs::permissions(file.parent_path(),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    EXPECT_EQ(InChild([&] {
+                  BecomeUnprivileged();
+                  return PlayOn(file, false);
+              }),
+              0);
+    ExpectFileUnchanged();
+}
+
+TEST_F(UnwritableStoreTest, AFullDiskStopsSavingAtTheFirstFailedCommitAndKeepsThePayoutWhole) {
+    SaveProgress();
+    EXPECT_EQ(InChild([&] {
+                  // Files may not grow past 64 KB, as on a disk with that much room left.
+                  signal(SIGXFSZ, SIG_IGN);
+                  rlimit limit{64 * 1024, 64 * 1024};
+                  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 21;
+                  return PlayOn(file, true);
+              }),
+              0);
+    ExpectFileUnchanged();
+}

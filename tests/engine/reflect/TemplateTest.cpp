@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/reflect/Dump.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/Template.h"
 #include "engine/scene/SceneManager.h"
@@ -15,6 +16,9 @@ namespace {
 
 enum class Kind { Small = 0, Large = 1 };
 ENGINE_ENUM_NAMES(Kind, {Kind::Small, "Small"}, {Kind::Large, "Large"})
+enum class Senses { None = 0, Sight = 1, Smell = 2 };
+ENGINE_ENUM_NAMES(Senses, {Senses::None, "None"}, {Senses::Sight, "Sight"}, {Senses::Smell, "Smell"})
+ENGINE_ENUM_FLAGS(Senses)
 
 struct Stats {
     float hp = 0;
@@ -29,9 +33,11 @@ struct Stats {
 class Part : public Component {
 public:
     int index = 0;
+    Senses senses = Senses::None;
     template <class V>
     void Reflect(V& v) {
         v("index", index);
+        v("senses", senses);
     }
 };
 
@@ -102,6 +108,15 @@ TEST_F(TemplateTest, InstantiateTwiceGivesCopiesWhoseReferencesPointIntoEachCopy
     EXPECT_NE(a->GetComponent<Body>()->head.get(), b->GetComponent<Body>()->head.get());
 }
 
+TEST_F(TemplateTest, FlagSetsTakeAnyCombinationAndSingleValuesTheirMembers) {
+    GameObject* object = InstantiateJson(
+        Json::parse(R"({"name":"U","components":[{"type":"Part","senses":3},{"type":"Body","kind":1}]})"),
+        "unit.json");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetComponent<Part>()->senses, static_cast<Senses>(3));
+    EXPECT_EQ(object->GetComponent<Body>()->kind, Kind::Large);
+}
+
 TEST_F(TemplateTest, LiveCopyKeepsFieldsAndRelativeReferences) {
     GameObject* original = InstantiateJson(UnitDescription(), "unit.json");
     original->GetComponent<Body>()->stats.hp = 7.0f;
@@ -130,6 +145,24 @@ TEST_F(TemplateTest, BadTemplatesNameFileObjectAndField) {
          "no object at path \"Missing\""},
         {R"({"name":"U","children":[{"name":"C","components":[{"type":"Part","index":1.5}]}]})",
          "unit.json: U/C: components[0](Part).index: expected an integer"},
+        {R"({"name":"U","components":[{"type":"Part","index":4294967296.0}]})",
+         "unit.json: U: components[0](Part).index: integer out of range"},
+        {R"({"name":"U","components":[{"type":"Part","index":1e20}]})",
+         "unit.json: U: components[0](Part).index: integer out of range"},
+        {R"({"name":"U","components":[{"type":"Part","index":18446744073709551615}]})",
+         "unit.json: U: components[0](Part).index: integer out of range"},
+        {R"({"name":"U","components":[{"type":"Part","index":-2147483649}]})",
+         "unit.json: U: components[0](Part).index: integer out of range"},
+        {R"({"name":"U","components":[{"type":"Body","kind":99}]})",
+         "unit.json: U: components[0](Body).kind: 99 is not one of Small, Large"},
+        {R"({"name":"U","components":[{"type":"Body","kind":-1}]})",
+         "unit.json: U: components[0](Body).kind: -1 is not one of Small, Large"},
+        {R"({"name":"U","components":[{"type":"Body","kind":"7"}]})",
+         "unit.json: U: components[0](Body).kind: 7 is not one of Small, Large"},
+        {R"({"name":"U","components":[{"type":"Body","kind":4294967297}]})",
+         "unit.json: U: components[0](Body).kind: integer out of range"},
+        {R"({"name":"U","components":[{"type":"Part","senses":4294967296}]})",
+         "unit.json: U: components[0](Part).senses: integer out of range"},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -140,6 +173,76 @@ TEST_F(TemplateTest, BadTemplatesNameFileObjectAndField) {
     }
     Step();
     EXPECT_EQ(World::Get().ObjectCount(), 0u) << "a failed build leaves nothing behind";
+}
+
+// A chain of `levels` objects, each the only child of the one above.
+std::string ChainJson(int levels) {
+    std::string json;
+    for (int i = 0; i < levels; ++i) json += R"({"name":"L","children":[)";
+    for (int i = 0; i < levels; ++i) json += "]}";
+    return json;
+}
+
+TEST_F(TemplateTest, ObjectTreesDeeperThanTheLimitAreRefusedNotOverflowed) {
+    Json fits;
+    std::string error;
+    ASSERT_TRUE(ParseJson(ChainJson(kMaxObjectDepth), "deep.json", fits, error)) << error;
+    GameObject* built = InstantiateJson(fits, "deep.json", nullptr, &error);
+    ASSERT_NE(built, nullptr) << error;
+    GameObject::Destroy(built);
+
+    // One file cannot nest deeper than the JSON reader allows; a tree built in code can.
+    Json tooDeep = Json::object({{"name", "L"}});
+    for (int i = 0; i < kMaxObjectDepth; ++i)
+        tooDeep = Json::object({{"name", "L"}, {"children", Json::array({std::move(tooDeep)})}});
+    LogCapture log;
+    EXPECT_EQ(InstantiateJson(tooDeep, "deep.json", nullptr, &error), nullptr);
+    EXPECT_NE(error.find("deep.json: L/L/L"), std::string::npos) << error;
+    EXPECT_NE(error.find("objects nested deeper than 64 levels"), std::string::npos) << error;
+    Step();
+    EXPECT_EQ(World::Get().ObjectCount(), 0u);
+}
+
+TEST_F(TemplateTest, NestedTemplatesThatContainThemselvesOrNestTooDeepAreRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lb-nested-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "templates");
+    std::ofstream(dir / "templates" / "self.json")
+        << R"({"name":"S","children":[{"template":"templates/self"}]})";
+    std::ofstream(dir / "templates" / "a.json") << R"({"name":"A","children":[{"template":"templates/b"}]})";
+    std::ofstream(dir / "templates" / "b.json") << R"({"name":"B","children":[{"template":"templates/a"}]})";
+    // 40 files of two levels each: no file is deep, the whole tree is.
+    for (int i = 0; i < 40; ++i)
+        std::ofstream(dir / "templates" / ("step" + std::to_string(i) + ".json"))
+            << R"({"name":"N","children":[{"name":"M","children":[{"template":"templates/step)" << i + 1
+            << R"("}]}]})";
+    std::ofstream(dir / "templates" / "step40.json") << R"({"name":"End"})";
+    Assets::SetContentDir(dir.string());
+    const struct {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"templates/self", "template: \"templates/self\" contains itself"},
+        {"templates/a", "template: \"templates/a\" contains itself"},
+        {"templates/step0", "objects nested deeper than 64 levels"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        Asset<Template> description = LoadTemplateAsset(c.path, error);
+        ASSERT_TRUE(description) << error;
+        LogCapture log;
+        EXPECT_EQ(InstantiateJson(description->root, description->file, nullptr, &error), nullptr) << c.path;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.path << " got: " << error;
+    }
+    std::string error;
+    Asset<Template> shallow = LoadTemplateAsset("templates/step20", error);
+    ASSERT_TRUE(shallow) << error;
+    GameObject* built = InstantiateJson(shallow->root, shallow->file, nullptr, &error);
+    ASSERT_NE(built, nullptr) << error;
+    EXPECT_NE(built->transform().Find("M/N/M"), nullptr) << "twenty files of two levels each build";
+    Step();
+    Assets::SetContentDir("");
+    fs::remove_all(dir);
 }
 
 TEST_F(TemplateTest, RecordsRoundTripThroughTheJsonConvention) {
@@ -153,7 +256,7 @@ TEST_F(TemplateTest, RecordsRoundTripThroughTheJsonConvention) {
     EXPECT_FLOAT_EQ(back.hp, 250.0f);
     EXPECT_EQ(back.tags, stats.tags);
     EXPECT_FALSE(FromJsonText("{\"hp\":", back, "save", error));
-    EXPECT_EQ(error, "save: not valid JSON");
+    EXPECT_EQ(error.rfind("save: not valid JSON (", 0), 0u) << error;
 }
 
 TEST_F(TemplateTest, SceneLoadsWithReferencesAcrossRootsAndDumps) {

@@ -201,7 +201,9 @@ class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         font = Font::Default();
-        if (!font) GTEST_SKIP() << "DejaVu Sans is not installed (" << Font::kDefaultFile << ")";
+        // scripts/setup installs the font: its absence is a broken setup, not a reason to skip.
+        ASSERT_NE(font, nullptr) << "DejaVu Sans is not installed (" << Font::kDefaultFile
+                                 << "): run scripts/setup";
     }
     Font* font = nullptr;
 };

@@ -79,7 +79,7 @@ TEST_F(GlLayerTest, ClipRectanglesCutDraws) {
 }
 
 TEST_F(GlLayerTest, TextRendersWhereItIsPlaced) {
-    if (!Font::Default()) GTEST_SKIP() << "no default font";
+    ASSERT_NE(Font::Default(), nullptr) << "no default font: scripts/setup installs DejaVu Sans";
     TextDraw t;
     t.text = "Lane Battle 300";
     t.rect = {20, 150, 280, 60};

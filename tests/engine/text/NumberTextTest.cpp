@@ -44,6 +44,11 @@ TEST(FloatToJson, WritesShortestTextWithPointOrExponent) {
         {250.0f, "250.0"},
         {10000.0f, "10000.0"},
         {100000.0f, "100000.0"},
+        // Up to 10^7 short-digit values stay in fixed notation, like a purse of a million coins.
+        {1e6f, "1000000.0"},
+        {2.5e6f, "2500000.0"},
+        {9.5e6f, "9500000.0"},
+        {9999999.0f, "9999999.0"},
         {0.1f, "0.1"},
         {12.5f, "12.5"},
         {-3.0f, "-3.0"},

@@ -117,7 +117,7 @@ TEST_F(GraphicTest, LabelsDrawTheirTextInsideTheirRectAtTheCanvasScale) {
     label->fontSize = 20;
     label->alignment = TextAnchor::MiddleCenter;
     label->color = {1, 1, 0, 1};
-    if (!label->ResolvedFont()) GTEST_SKIP() << "no default font";
+    ASSERT_NE(label->ResolvedFont(), nullptr) << "no default font: scripts/setup installs DejaVu Sans";
     SetScreen(2560, 1440); // scale 2
     const Geometry2D geometry = Drawn();
     ASSERT_FALSE(geometry.vertices.empty());
@@ -134,6 +134,19 @@ TEST_F(GraphicTest, LabelsDrawTheirTextInsideTheirRectAtTheCanvasScale) {
     EXPECT_LT(hi.y, 320);
     EXPECT_NEAR((lo.x + hi.x) / 2, 500, 8);
     EXPECT_GT(hi.y - lo.y, 20); // 40 px per em: glyphs well over 20 px tall
+}
+
+TEST_F(GraphicTest, AFontMaterialTintsTheGlyphsByItsColour) {
+    auto* label = MakeRect("Label", canvas->gameObject(), {100, 100}, {300, 60})->AddComponent<Text>();
+    label->text = "Hi";
+    label->color = {1, 1, 1, 1};
+    if (!label->ResolvedFont()) GTEST_SKIP() << "no default font";
+    auto material = std::make_shared<Material>("UI/Default");
+    material->SetColor("_Color", {1, 0.5f, 0, 1});
+    label->material = Asset<Material>(material, "test/warm");
+    EXPECT_EQ(DrawnColours(), std::vector<glm::u8vec4>{(glm::u8vec4{255, 128, 0, 255})});
+    label->material = {};
+    EXPECT_EQ(DrawnColours(), std::vector<glm::u8vec4>{(glm::u8vec4{255, 255, 255, 255})});
 }
 
 } // namespace

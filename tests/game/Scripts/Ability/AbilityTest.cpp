@@ -64,7 +64,10 @@ TEST_F(AbilityTest, ReleaseCountsPosesAndParents) {
                           {2, false, SpawnPosition::TargetPosition, 0, 0},
                           {3, true, SpawnPosition::TargetPosition, 3, 3},
                           {3, true, SpawnPosition::Self, 2, 2},
-                          {3, true, SpawnPosition::AttackPosition, 1, 1}};
+                          {3, true, SpawnPosition::AttackPosition, 1, 1},
+                          // Counts beyond an int stop at the spawn limit instead of looping for ever.
+                          {2147483648.0f, true, SpawnPosition::Self, 2, 2},
+                          {1e30f, true, SpawnPosition::Self, 1, 1}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
@@ -217,25 +220,30 @@ TEST_F(AbilityTest, StuckToSceneryFreezesTheInstance) {
 }
 
 TEST_F(AbilityTest, MissingTargetsAndDegenerateArcsNeverCrash) {
+    // Each instance must keep a sane course: a homing shot without a target ends at once; an arc with no
+    // horizontal run climbs straight up at three times its speed; an arc released with no target aims one
+    // unit ahead and travels forward. Every one of them ends at its range.
+    constexpr float kSpeed = 5.0f, kRange = 6.0f;
     struct Case {
         MoveType move;
-        HitboxType hitbox;
         glm::vec3 targetOffset;
         bool withTarget;
+        glm::vec3
+            velocity; // over the first frames; the forward arc's climb slows, so only its rise is checked
     };
-    const Case cases[] = {{MoveType::ToTarget, HitboxType::SingleTarget, {0, 0, 0}, false},
-                          {MoveType::Arc, HitboxType::SingleTarget, {0, 5, 0}, true},
-                          {MoveType::Arc, HitboxType::SingleTarget, {0, 0, 0}, true},
-                          {MoveType::Arc, HitboxType::SingleTarget, {0, 0, 0}, false}};
+    const Case cases[] = {{MoveType::ToTarget, {0, 0, 0}, false, {0, 0, 0}},
+                          {MoveType::Arc, {0, 5, 0}, true, {0, 3 * kSpeed, 0}},
+                          {MoveType::Arc, {0, 0, 0}, true, {0, 3 * kSpeed, 0}},
+                          {MoveType::Arc, {0, 0, 0}, false, {0, 0, kSpeed}}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
-        AbilityInfo info = MakeAbilityInfo("m" + std::to_string(n++), TargetType::Enemy, 100.0f);
+        AbilityInfo info = MakeAbilityInfo("m" + std::to_string(n++), TargetType::Enemy, kRange);
         info.moveType = c.move;
-        info.hitbox = c.hitbox;
+        info.hitbox = HitboxType::SingleTarget;
         info.spawnPosition = SpawnPosition::Self;
         info.property = AbilityProperty::DestroyOnMaxRange;
-        info.speed = 5.0f;
+        info.speed = kSpeed;
         AddAbility(info, {});
         EntityController* owner = Spawn(MakeUnitInfo("o", UnitType::Passive, 10, {info.id}), 0, {0, 0, 0});
         EntityController* target = nullptr;
@@ -245,15 +253,26 @@ TEST_F(AbilityTest, MissingTargetsAndDegenerateArcsNeverCrash) {
         }
         owner->abilities[0]->SpawnInstance();
         AbilityBehaviour* instance = gm->currentAbilityInstances.back().get();
+        const glm::vec3 start = instance->transform()->position();
         if (target) engine::GameObject::Destroy(target->gameObject()); // gone: treated as dead
         Step(10);
-        const glm::vec3 p = instance->transform()->position();
-        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-        const glm::quat q = instance->transform()->rotation();
-        EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.w));
         if (c.move == MoveType::ToTarget) {
-            EXPECT_FALSE(instance->gameObject()->activeSelf());
+            EXPECT_FALSE(instance->gameObject()->activeSelf()) << "a homing shot without a target ends";
+            continue;
         }
+        ASSERT_TRUE(instance->gameObject()->activeSelf());
+        const glm::vec3 p = instance->transform()->position();
+        const glm::vec3 expected = start + c.velocity * (10 * kDt);
+        EXPECT_NEAR(p.x, expected.x, 1e-4f);
+        EXPECT_NEAR(p.z, expected.z, 1e-4f);
+        if (c.withTarget)
+            EXPECT_NEAR(p.y, expected.y, 1e-4f);
+        else
+            EXPECT_GT(p.y, start.y + 0.5f) << "an arc rises first";
+        const glm::quat q = instance->transform()->rotation();
+        EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
+        RunFor(3.0f);
+        EXPECT_FALSE(instance->gameObject()->activeSelf()) << "the instance ends at its range";
     }
 }
 

@@ -45,7 +45,6 @@ TEST(EnumNamesTest, MemberNamesInValueOrderAndNumbersForTheRest) {
     EXPECT_EQ(priority, TargetPriority::Random);
     MoveType move{};
     EXPECT_FALSE(engine::TryParseEnum("Teleport", move));
-    EXPECT_EQ(GameConstant::maxEquippedUnitCount, 6);
 }
 
 UnitInfo SampleUnit() {

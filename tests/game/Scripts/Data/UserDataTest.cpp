@@ -74,6 +74,7 @@ TEST_F(UserDataTest, CoinChangeStoresTheStagesTextByteExactAndASecondBootReadsIt
     UserData::Init(data);
     UserData::stages[1].currentCoin = 250;
     UserData::stages[2].unlockedBuffs[1].levelIndex = 2; // a boost purchase, saved with its coin change
+    UserData::stages[2].currentCoin = 1000000;           // fixed notation, never 1e+06
     UserData::stages[3].currentCoin = 12.5f;
     const int writes = PlayerPrefs::WriteCount();
     UserData::SaveStages();
@@ -84,7 +85,7 @@ TEST_F(UserDataTest, CoinChangeStoresTheStagesTextByteExactAndASecondBootReadsIt
         R"({"unlockedBuffs":[{"id":"A","levelIndex":0},{"id":"B","levelIndex":0},{"id":"C","levelIndex":0}],)"
         R"("currentCoin":250.0},)"
         R"({"unlockedBuffs":[{"id":"A","levelIndex":0},{"id":"B","levelIndex":2},{"id":"C","levelIndex":0}],)"
-        R"("currentCoin":0.0},)"
+        R"("currentCoin":1000000.0},)"
         R"({"unlockedBuffs":[{"id":"A","levelIndex":0},{"id":"B","levelIndex":0},{"id":"C","levelIndex":0}],)"
         R"("currentCoin":12.5}])";
     EXPECT_EQ(PlayerPrefs::GetString("Stages"), expected);

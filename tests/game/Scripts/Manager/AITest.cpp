@@ -120,4 +120,43 @@ TEST_F(AITest, AWorkerBoughtWithNoPlayerBaseStandsAtTheAIBase) {
     EXPECT_NEAR(glm::length(bought->transform()->position() - base1->transform()->position()), 0.0f, 1e-4f);
 }
 
+TEST_F(AITest, AnUnpaidChoiceWithNoLiveWorkerIsDroppedForTheWorkerRule) {
+    StartVersus({"unit_worker", "unit4"}, {0, 1, 0, 0}, {0, 1, 0, 0});
+    for (const auto& u : gm->currentUnits)
+        if (u && u->baseInfo.id == "unit_worker" && u->teamIndex == 1) u->gameObject()->SetActive(false);
+    gm->currentSelectedAI = "unit4";
+    base1->resourceCarried = 35.0f; // short of the knight, and no worker left to earn the rest
+    RunFor(1.05f);
+    EXPECT_EQ(gm->currentSelectedAI, "") << "dropped in the pass that cannot pay";
+    RunFor(1.0f);
+    EXPECT_EQ(gm->currentSelectedAI, "unit_worker") << "the worker rule chooses";
+    RunFor(1.0f);
+    EXPECT_EQ(CountUnits("unit_worker", 1), 1);
+    EXPECT_FLOAT_EQ(base1->resourceCarried, 35.0f - gd().unitInfoData.Find("unit_worker")->cost);
+}
+
+TEST_F(AITest, AnUnpaidChoiceWaitsWhileAWorkerLivesOrWhenItIsAWorker) {
+    struct Case {
+        const char* name;
+        const char* pending;
+        bool killWorkers;
+    } cases[] = {
+        {"a live worker still earns", "unit4", false},
+        {"a worker choice is what the worker rule would choose", "unit_worker", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartVersus({"unit_worker", "unit4"}, {0, 1, 0, 0}, {0, 1, 0, 0});
+        if (c.killWorkers)
+            for (const auto& u : gm->currentUnits)
+                if (u && u->baseInfo.id == "unit_worker" && u->teamIndex == 1)
+                    u->gameObject()->SetActive(false);
+        gm->currentSelectedAI = c.pending;
+        base1->resourceCarried = 0.0f;
+        RunFor(3.05f);
+        EXPECT_EQ(gm->currentSelectedAI, c.pending);
+        gm->ResetMap();
+    }
+}
+
 } // namespace

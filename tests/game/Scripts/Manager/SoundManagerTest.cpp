@@ -90,6 +90,34 @@ TEST_F(SoundManagerTest, PlaysByNameAndReportsMissingNames) {
     EXPECT_EQ(engine::NullAudio::Plays().size(), 4u);
 }
 
+TEST_F(SoundManagerTest, VolumesWithoutADecibelValueAreSilence) {
+    // A stored NaN (a damaged store) is read at boot like any other value.
+    engine::PlayerPrefs::SetFloat("Master", std::nanf(""));
+    Boot();
+    EXPECT_EQ(sound->GetVolume(SoundType::Master), 0.0f);
+    EXPECT_EQ(engine::PlayerPrefs::GetFloat("Master", -1.0f), 0.0f);
+    sound->PlayMusic("bgm_lobby", true);
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY, -0.5f, -1e-30f};
+    for (const float value : bad) {
+        sound->SetVolume(SoundType::Music, 1.0f);
+        sound->SetVolume(SoundType::Music, value);
+        float db = 0.0f;
+        ASSERT_TRUE(music->outputMixer->GetFloat("Music", db));
+        EXPECT_EQ(db, -144.0f) << value;
+        EXPECT_EQ(sound->GetVolume(SoundType::Music), 0.0f) << value;
+        const float stored = engine::PlayerPrefs::GetFloat("Music", -1.0f);
+        EXPECT_EQ(stored, 0.0f) << value;
+    }
+}
+
+TEST_F(SoundManagerTest, ClipsPlayByTheLastPartOfTheirPath) {
+    EXPECT_EQ(SoundManager::ClipName(engine::Asset<engine::AudioClip>()), "");
+    EXPECT_EQ(SoundManager::ClipName(engine::Asset<engine::AudioClip>(nullptr, "audio/win")), "");
+    const auto clip = std::make_shared<engine::AudioClip>();
+    EXPECT_EQ(SoundManager::ClipName(engine::Asset<engine::AudioClip>(clip, "audio/win")), "win");
+    EXPECT_EQ(SoundManager::ClipName(engine::Asset<engine::AudioClip>(clip, "button")), "button");
+}
+
 TEST_F(SoundManagerTest, DecibelConversions) {
     EXPECT_EQ(SoundManager::LinearToDecibel(0.0f), -144.0f);
     EXPECT_NEAR(SoundManager::DecibelToLinear(SoundManager::LinearToDecibel(0.25f)), 0.25f, 1e-6f);

@@ -79,6 +79,7 @@ inline Effect MakeEffect(const std::string& id, EffectType type, float value,
 
 struct UnitOptions {
     std::vector<glm::vec3> parts{glm::vec3(0.0f, 1.0f, 0.0f)}; // rest local positions of the body parts
+    std::vector<std::shared_ptr<engine::Mesh>> meshes;         // per part; missing or null: the unit box
     float agentRadius = 0.5f;
     bool withAgent = true;
     // Clips: name, length, release-event time (< 0: no event).
@@ -185,7 +186,10 @@ protected:
             part->layer = kUnitLayer;
             part->transform().SetLocalPosition(o.parts[i]);
             auto* skinned = part->AddComponent<engine::SkinnedMeshRenderer>();
-            skinned->mesh = engine::Asset<engine::Mesh>(engine::Mesh::Builtin("box"), "builtin/box");
+            if (i < o.meshes.size() && o.meshes[i])
+                skinned->mesh = engine::Asset<engine::Mesh>(o.meshes[i], "test/part" + std::to_string(i));
+            else
+                skinned->mesh = engine::Asset<engine::Mesh>(engine::Mesh::Builtin("box"), "builtin/box");
             auto* body = part->AddComponent<engine::Rigidbody>();
             body->isKinematic = true;
             part->AddComponent<engine::BoxCollider>();

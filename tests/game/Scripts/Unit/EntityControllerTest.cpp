@@ -216,7 +216,16 @@ TEST_F(EntityControllerTest, DeathPushesPartsAlongRestOffsetsAndANewLifeRestores
     engine::Physics::SetGroundPlane(false);
     engine::Physics::SetGravity(glm::vec3(0.0f));
     UnitOptions o;
-    o.parts = {{3, 0, 4}, {0, 1, 0}};
+    o.parts = {{3, 0, 4}, {0, 1, 0}, {-3, 0, 4}};
+    // The third part's mesh is centred at (7, 0, -4) in its own space: it is pushed along (-3,0,4) +
+    // (7,0,-4).
+    std::string error;
+    o.meshes = {nullptr, nullptr, std::make_shared<engine::Mesh>()};
+    ASSERT_TRUE(
+        o.meshes[2]->SetGeometry({{6, -0.5f, -4.5f}, {8, -0.5f, -4.5f}, {7, 0.5f, -3.5f}, {7, -0.5f, -3.5f}},
+                                 {0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2}, {}, {}, {}, error))
+        << error;
+    ASSERT_EQ(o.meshes[2]->bounds().center, glm::vec3(7, 0, -4));
     EntityController* unit = Spawn(MakeUnitInfo("u", UnitType::Passive, 10), 1, {0, 5, 0}, o);
     unit->ApplyEffect(MakeEffect("x", EffectType::PhysicalHit, 10));
     ASSERT_TRUE(unit->isDead);
@@ -229,6 +238,10 @@ TEST_F(EntityControllerTest, DeathPushesPartsAlongRestOffsetsAndANewLifeRestores
     EXPECT_NEAR(v.x, 120.0f / 60.0f, 1e-3f);
     EXPECT_NEAR(v.y, 0.0f, 1e-3f);
     EXPECT_NEAR(v.z, 160.0f / 60.0f, 1e-3f);
+    const glm::vec3 offCentre = unit->physicBodies[2]->velocity();
+    EXPECT_NEAR(offCentre.x, 200.0f / 60.0f, 1e-3f) << "rest offset plus the mesh's bounds centre: along +x";
+    EXPECT_NEAR(offCentre.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(offCentre.z, 0.0f, 1e-3f);
     Step(30);
     EXPECT_GT(glm::length(unit->physicBodies[0]->transform()->localPosition() - glm::vec3(3, 0, 4)), 0.5f);
 

@@ -70,13 +70,23 @@ TEST(ShuffleTest, FisherYatesFromTheEndDrawsOncePerElementButOne) {
     }
 }
 
-TEST(ShuffleTest, SeededShuffleIsAPermutation) {
-    engine::Random::InitState(7);
-    std::vector<int> list = {1, 2, 3, 4, 5, 6, 7, 8};
-    Utils::Shuffle(list);
-    std::vector<int> sorted = list;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+TEST(ShuffleTest, SeededShufflesArePermutationsThatMoveEveryElementEverywhere) {
+    // Over many seeds every element must land in every place: a shuffle that does nothing, reverses, or
+    // rotates by a fixed step fails this.
+    constexpr int kSize = 6;
+    int seen[kSize][kSize] = {};
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        engine::Random::InitState(seed);
+        std::vector<int> list = {0, 1, 2, 3, 4, 5};
+        Utils::Shuffle(list);
+        std::vector<int> sorted = list;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5})) << "seed " << seed;
+        for (int place = 0; place < kSize; ++place) ++seen[list[place]][place];
+    }
+    for (int element = 0; element < kSize; ++element)
+        for (int place = 0; place < kSize; ++place)
+            EXPECT_GT(seen[element][place], 0) << element << " never landed at " << place;
 }
 
 TEST(GetRealCostTest, FloorOfTheFloatPowerTimesTheBase) {
@@ -93,10 +103,11 @@ TEST(GetRealCostTest, FloorOfTheFloatPowerTimesTheBase) {
         // 0.7f * 10 is 6.99999988 exactly, which rounds to 7.0f: the float product floors to 7.
         {10, 0.7f, 1, 7},
     };
+    ASSERT_EQ(std::floor(static_cast<double>(0.7f) * 10.0), 6.0)
+        << "the 0.7 case tells float from double intermediates only if double ones floor to 6";
     for (const auto& c : cases)
         EXPECT_EQ(Utils::GetRealCost(c.base, c.multi, c.level), c.expected)
             << c.base << " x " << c.multi << "^" << c.level;
-    EXPECT_EQ(std::floor(static_cast<double>(0.7f) * 10.0), 6.0) << "double intermediates would give 6";
 }
 
 } // namespace

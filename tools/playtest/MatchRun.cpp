@@ -1,0 +1,237 @@
+#include "MatchRun.h"
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "PlayerInput.h"
+#include "Scripts/Data/UserData.h"
+#include "Scripts/Debug/GameTrace.h"
+#include "Scripts/Debug/MatchScriptActions.h"
+#include "Scripts/GameTypes.h"
+#include "Scripts/Manager/GameManager.h"
+#include "Scripts/UI/LoseUI.h"
+#include "Scripts/UI/WinUI.h"
+#include "Strategy.h"
+#include "engine/app/Boot.h"
+#include "engine/app/Runner.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/log/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Window.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kWidth = 1280, kHeight = 720;
+// A person acts a few times a second.
+constexpr double kThinkEvery = 0.25;
+// The end screen pays the coins 5 s after the base falls.
+constexpr double kPayoutWait = 6.0;
+// Tries of an earlier stage before the campaign player moves on anyway.
+constexpr int kTriesPerStage = 3;
+
+enum class Phase { Boot, Shop, Starting, Playing, Payout, Done };
+
+int AuthoredUnits(const GameManager& manager, int& waves) {
+    int units = 0;
+    waves = 0;
+    for (const SpawnInfo& wave : manager.stage.waves) {
+        ++waves;
+        int count = 1;
+        if (wave.batch)
+            if (const UnitInfo* record = manager.data()->unitInfoData.Find(wave.unitId))
+                count = static_cast<int>(record->spawnCount);
+        units += std::max(0, wave.amount) * count;
+    }
+    return units;
+}
+
+// Counts the trace's events of the frames [from, to].
+void ReadTrace(const std::string& file, uint64_t from, uint64_t to, MatchResult& result) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        if (!event.is_object()) continue;
+        const uint64_t frame = event.value("frame", uint64_t{0});
+        if (frame < from || frame > to) continue;
+        const std::string kind = event.value("event", "");
+        if (kind == "spawn") {
+            if (event.value("team", -1) == 0) {
+                ++result.playerUnits;
+                ++result.spawnedByType[event.value("unit", "")];
+            } else {
+                ++result.enemyUnits;
+            }
+        } else if (kind == "wave") {
+            ++result.waves;
+        }
+    }
+}
+
+} // namespace
+
+MatchResult RunMatch(const MatchSpec& spec) {
+    MatchResult result;
+    result.outcome = "error";
+    std::unique_ptr<Strategy> strategy = MakeStrategy(spec.strategy);
+    if (!strategy) return result;
+
+    char traceName[] = "/tmp/playtest-trace-XXXXXX";
+    const int fd = mkstemp(traceName);
+    if (fd < 0) return result;
+    close(fd);
+    const std::string traceFile = traceName;
+
+    engine::Debug::SetQuiet(true);
+    engine::RegisterEngineTypes();
+    RegisterGameTypes();
+    RegisterMatchScriptActions();
+    GameTrace::Open(traceFile);
+    engine::PlayerPrefs::OpenInMemory();
+    engine::Audio::Init(true);
+    engine::Window::Open(kWidth, kHeight, true);
+    engine::Input::SetScreenSize(kWidth, kHeight);
+
+    PlayerInput player(spec.seed * 7919u + 17u);
+    const int firstStage = spec.versus || !strategy->PlaysCampaignUpTo() ? spec.stage : 0;
+    int stage = firstStage, tries = 0, endsSeen = 0;
+    Phase phase = Phase::Boot;
+    double battleStart = 0.0, nextThink = 0.0, phaseStart = 0.0;
+    uint64_t startFrame = 0, endFrame = 0;
+    bool won = false;
+
+    engine::RunOptions options;
+    options.headless = true;
+    options.seed = spec.seed;
+    options.dt = kDt;
+    const int status = engine::RunGame(
+        options, [] { return engine::SceneManager::LoadSceneNow(0); },
+        [&](float& dt) {
+            dt = kDt;
+            const double now = engine::Time::time();
+            GameManager* manager = player.Manager();
+            switch (phase) {
+            case Phase::Boot: // the boot loader brings up the stage select
+                if (manager && manager->currentMap && !manager->isScrolling && !UserData::stages.empty() &&
+                    !engine::SceneManager::HasPending())
+                    phase = Phase::Shop;
+                break;
+            case Phase::Shop:
+                if (spec.versus) {
+                    player.StartVersus();
+                } else {
+                    UserData::currentStageIndex = stage;
+                    if (strategy->BuysBoosts())
+                        while (player.BuyCheapestBoost()) ++result.boostLevels;
+                    player.StartCampaign(stage);
+                }
+                phase = Phase::Starting;
+                break;
+            case Phase::Starting:
+                if (manager && manager->inGame) {
+                    battleStart = now;
+                    nextThink = now;
+                    startFrame = engine::Time::frameCount();
+                    result.boostLevels = 0;
+                    if (!spec.versus)
+                        for (const Unlocked& slot :
+                             UserData::stages[static_cast<size_t>(UserData::currentStageIndex)].unlockedBuffs)
+                            result.boostLevels += slot.levelIndex;
+                    phase = Phase::Playing;
+                }
+                break;
+            case Phase::Playing:
+                if (!manager || !manager->inGame) { // a base has fallen
+                    endFrame = engine::Time::frameCount();
+                    result.length = now - battleStart;
+                    won = manager && manager->currentBase && !manager->currentBase->isDead;
+                    phaseStart = now;
+                    phase = spec.versus ? Phase::Done : Phase::Payout;
+                    break;
+                }
+                if (now - battleStart > spec.maxSeconds) {
+                    result.outcome = "timeout";
+                    result.length = now - battleStart;
+                    endFrame = engine::Time::frameCount();
+                    phase = Phase::Done;
+                    break;
+                }
+                if (now >= nextThink) {
+                    nextThink = now + kThinkEvery;
+                    strategy->Step(player);
+                }
+                break;
+            case Phase::Payout: // the end screen pays the dropped coins when the fall is over
+                if (GameTrace::MatchEndCount() <= endsSeen && now - phaseStart < kPayoutWait) break;
+                endsSeen = GameTrace::MatchEndCount();
+                if (stage < spec.stage) { // an earlier stage of the campaign run
+                    ++tries;
+                    if (won || tries >= kTriesPerStage) {
+                        ++stage;
+                        tries = 0;
+                    }
+                    phase = Phase::Shop;
+                    break;
+                }
+                if (manager) {
+                    const EndScreen* screen = won ? static_cast<const EndScreen*>(manager->winUI.get())
+                                                  : static_cast<const EndScreen*>(manager->loseUI.get());
+                    if (screen) result.coins = screen->coin;
+                }
+                phase = Phase::Done;
+                break;
+            case Phase::Done:
+                return false;
+            }
+            return true;
+        });
+    GameTrace::Close();
+    if (status == 0 && phase == Phase::Done) {
+        if (result.outcome != "timeout") result.outcome = won ? "win" : "lose";
+        if (GameManager* manager = player.Manager(); manager && !spec.versus)
+            result.enemyAuthored = AuthoredUnits(*manager, result.wavesTotal);
+        ReadTrace(traceFile, startFrame, endFrame, result);
+    }
+    std::remove(traceFile.c_str());
+    engine::Audio::Shutdown();
+    engine::Window::Close();
+    return result;
+}
+
+std::string ToJsonLine(const MatchResult& r) {
+    nlohmann::json j = {{"outcome", r.outcome},
+                        {"length", r.length},
+                        {"playerUnits", r.playerUnits},
+                        {"enemyUnits", r.enemyUnits},
+                        {"enemyAuthored", r.enemyAuthored},
+                        {"waves", r.waves},
+                        {"wavesTotal", r.wavesTotal},
+                        {"coins", r.coins},
+                        {"boostLevels", r.boostLevels},
+                        {"spawnedByType", r.spawnedByType}};
+    return j.dump();
+}
+
+bool FromJsonLine(const std::string& line, MatchResult& r) {
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) return false;
+    r.outcome = j.value("outcome", "error");
+    r.length = j.value("length", 0.0);
+    r.playerUnits = j.value("playerUnits", 0);
+    r.enemyUnits = j.value("enemyUnits", 0);
+    r.enemyAuthored = j.value("enemyAuthored", 0);
+    r.waves = j.value("waves", 0);
+    r.wavesTotal = j.value("wavesTotal", 0);
+    r.coins = j.value("coins", 0.0f);
+    r.boostLevels = j.value("boostLevels", 0);
+    if (j.contains("spawnedByType") && j["spawnedByType"].is_object())
+        r.spawnedByType = j["spawnedByType"].get<std::map<std::string, int>>();
+    return true;
+}
