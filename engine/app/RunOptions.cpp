@@ -1,9 +1,9 @@
 #include "engine/app/RunOptions.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 
+#include "engine/text/FloatToInt.h"
 #include "engine/text/NumberText.h"
 
 namespace engine {
@@ -11,6 +11,11 @@ namespace {
 
 // Frames a run can last: what --frames takes.
 constexpr int64_t kMaxFrames = std::numeric_limits<int>::max();
+
+// Enough frames of `dt` to cover `seconds` (a hair under a whole frame does not add one).
+bool FramesFor(double seconds, float dt, int& frames) {
+    return TryFloatToInt(seconds / static_cast<double>(dt) - 1e-4, frames, FractionRule::Up);
+}
 
 // Unsigned decimal that must fit 32 bits: "0" to "4294967295".
 bool TryParseUint32(std::string_view text, uint32_t& out) {
@@ -26,8 +31,9 @@ bool TryParseUint32(std::string_view text, uint32_t& out) {
 
 int64_t RunOptions::FrameBudget() const {
     if (frames >= 0) return frames;
-    const double length = seconds >= 0.0 ? seconds : 10.0;
-    return static_cast<int64_t>(std::ceil(length / static_cast<double>(dt) - 1e-4));
+    int budget = 0;
+    // Parsing refused lengths beyond the range, so this holds for every parsed set of flags.
+    return FramesFor(seconds >= 0.0 ? seconds : 10.0, dt, budget) ? budget : kMaxFrames;
 }
 
 std::string RunOptionsUsage() {
@@ -144,8 +150,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
     }
     // The run length in frames must be one --frames could give.
     if (o.frames < 0) {
-        const double length = secondsGiven ? o.seconds : 10.0;
-        if (!(std::ceil(length / static_cast<double>(o.dt) - 1e-4) <= static_cast<double>(kMaxFrames))) {
+        int frames = 0;
+        if (!FramesFor(secondsGiven ? o.seconds : 10.0, o.dt, frames)) {
             error = std::string(secondsGiven ? "--seconds" : "--dt") + ": out of range: " + secondsText +
                     " s at --dt " + FloatToString(o.dt) + " is more than " + std::to_string(kMaxFrames) +
                     " frames";

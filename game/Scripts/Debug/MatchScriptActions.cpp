@@ -1,6 +1,7 @@
 #include "Scripts/Debug/MatchScriptActions.h"
 
 #include <functional>
+#include <limits>
 
 #include "Scripts/Ability/AbilityBehaviour.h"
 #include "Scripts/Data/UserData.h"
@@ -171,17 +172,6 @@ std::string UserDataJson() {
     return w.Take();
 }
 
-bool ReadInt(const engine::Json& line, const char* key, int& out, std::string& error) {
-    auto it = line.find(key);
-    if (it == line.end()) return true;
-    if (!it->is_number_integer()) {
-        error = std::string("\"") + key + "\" must be an integer";
-        return false;
-    }
-    out = it->get<int>();
-    return true;
-}
-
 // Quits the run once a match has been decided after `seen` decisions.
 void QuitAfterMatchEnd(int seen) {
     engine::RunNextFrame([seen] {
@@ -197,7 +187,8 @@ void QuitAfterMatchEnd(int seen) {
 void RegisterMatchScriptActions() {
     engine::Script::RegisterAction("start_campaign", [](const engine::Json& line, std::string& error) {
         int stage = -1;
-        if (!ReadInt(line, "stage", stage, error)) return false;
+        if (!engine::ReadScriptInt(line, "stage", stage, error, 0, std::numeric_limits<int>::max()))
+            return false;
         WhenGameReady("start_campaign", [stage](GameManager& manager) {
             if (stage >= 0) UserData::currentStageIndex = stage;
             manager.Init(true);
@@ -211,11 +202,8 @@ void RegisterMatchScriptActions() {
     });
     engine::Script::RegisterAction("select_card", [](const engine::Json& line, std::string& error) {
         int slot = 0;
-        if (!ReadInt(line, "slot", slot, error)) return false;
-        if (slot < 0 || slot >= GameConstant::maxEquippedUnitCount) {
-            error = "\"slot\" must be 0.." + std::to_string(GameConstant::maxEquippedUnitCount - 1);
+        if (!engine::ReadScriptInt(line, "slot", slot, error, 0, GameConstant::maxEquippedUnitCount - 1))
             return false;
-        }
         GameManager* manager = engine::World::Get().FindObjectOfType<GameManager>(true);
         if (!manager || !manager->data()) {
             error = "no GameManager with gameData (start a match first)";

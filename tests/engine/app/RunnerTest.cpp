@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -119,11 +120,15 @@ TEST_F(RunnerTest, ScriptedTapIsDownForOneFrameThenUp) {
 
 TEST_F(RunnerTest, BadScriptsFailWithTheirLineNumber) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     } cases[] = {
         {"{\"t\":1,\"do\":\"quit\"}\n{\"t\":2,\"do\":\"fly\"}\n", ":2: unknown action \"fly\""},
-        {"{\"t\":1,\"do\":\"quit\"\n", ":1: not a JSON object"},
+        {"{\"t\":1,\"do\":\"quit\"\n", ":1: not valid JSON (parse error at line 1, column 19"},
+        {"{\"t\":1,\"do\":\"quit\"} junk\n", ":1: not valid JSON (parse error at line 1, column 21"},
+        {std::string("{\"t\":1,\"do\":\"quit\"}\0{\"t\":2}\n", 31), ":1: NUL byte at column 20"},
+        {"{\"t\":1e309,\"do\":\"quit\"}\n", ":1: not valid JSON (number overflow parsing '1e309')"},
+        {"[{\"t\":1,\"do\":\"quit\"}]\n", ":1: not a JSON object (each line holds one object"},
         {"{\"t\":-1,\"do\":\"quit\"}\n", ":1: \"t\" must be a non-negative number"},
         {"{\"t\":1}\n", ":1: missing \"do\""},
     };
@@ -137,6 +142,37 @@ TEST_F(RunnerTest, BadScriptsFailWithTheirLineNumber) {
     options.frames = 5;
     options.script = File("bad.jsonl", "{\"do\":\"nope\"}\n");
     EXPECT_EQ(RunHeadless(options, &Boot), 3);
+}
+
+// Numbers of a line are checked, never truncated or wrapped into another value.
+TEST_F(RunnerTest, ScriptNumbersOutOfRangeFailTheirLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"{\"do\":\"tap\",\"x\":640,\"y\":1e39}", "\"y\" must be a number within the float range: 1e+39"},
+        {"{\"do\":\"tap\",\"x\":640,\"y\":300,\"finger\":4294967296}",
+         "\"finger\" must be an integer from 0 to 2147483647: 4294967296"},
+        {"{\"do\":\"tap\",\"x\":640,\"y\":300,\"finger\":-1}", "\"finger\" must be an integer from 0"},
+        {"{\"do\":\"tap\",\"x\":640,\"y\":300,\"finger\":1.5}", "\"finger\" must be an integer from 0"},
+        {"{\"do\":\"touch\",\"phase\":\"began\",\"x\":1,\"y\":1,\"finger\":\"2\"}",
+         "\"finger\" must be an integer from 0 to 2147483647: string"},
+        {"{\"do\":\"choose\",\"path\":\"Thing\",\"index\":18446744073709551615}",
+         "\"index\" must be an integer from 0 to 2147483647: 18446744073709551615"},
+    };
+    for (const auto& c : cases) {
+        ResetRuntime();
+        RunOptions options;
+        options.frames = 3;
+        options.script = File("n.jsonl", std::string(c.line) + "\n");
+        LogCapture log;
+        EXPECT_EQ(RunHeadless(options, &Boot), 3) << c.line;
+        EXPECT_TRUE(
+            log.Contains(std::string("n.jsonl:1: ") + (std::strstr(c.line, "choose") ? "choose" : "t")))
+            << c.line;
+        EXPECT_TRUE(log.Contains(c.message)) << c.line << "\n"
+                                             << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
 }
 
 TEST_F(RunnerTest, FlagsParseAndRejectJunk) {

@@ -156,6 +156,29 @@ TEST_F(HeadlessMatchTest, VersusAgainstTheAIGoesToItsEndAndTheSameSeedGivesTheSa
     EXPECT_EQ(first.trace, second.trace);
 }
 
+// Numbers of the match actions are checked: slot 4294967296 was slot 0 and a huge stage turned negative.
+TEST_F(HeadlessMatchTest, MatchActionNumbersOutOfRangeFailTheirLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"{\"t\":0,\"do\":\"select_card\",\"slot\":4294967296}",
+         "script.jsonl:1: select_card: \"slot\" must be an integer from 0 to 5: 4294967296"},
+        {"{\"t\":0,\"do\":\"select_card\",\"slot\":-1}", "\"slot\" must be an integer from 0 to 5: -1"},
+        {"{\"t\":0,\"do\":\"select_card\",\"slot\":6}", "\"slot\" must be an integer from 0 to 5: 6"},
+        {"{\"t\":0,\"do\":\"start_campaign\",\"stage\":4294967296}",
+         "script.jsonl:1: start_campaign: \"stage\" must be an integer from 0 to 2147483647: 4294967296"},
+        {"{\"t\":0,\"do\":\"start_campaign\",\"stage\":1e20}", "\"stage\" must be an integer from 0"},
+        {"{\"t\":0,\"do\":\"start_campaign\",\"stage\":0.5}", "\"stage\" must be an integer from 0"},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        const Run run = Play(std::string(c.line) + "\n", 3, 2.0);
+        EXPECT_EQ(run.status, 3) << c.line;
+        EXPECT_TRUE(log.Contains(c.message)) << c.line;
+    }
+}
+
 // A copy of the shipped content to break on purpose; the runs read it instead of the real one.
 class BrokenContentTest : public HeadlessMatchTest {
 protected:
