@@ -15,6 +15,7 @@
 #include "support/EngineFixture.h"
 
 using namespace engine;
+using namespace std::string_literals;
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(RunnerTest, BadScriptsFailWithTheirLineNumber) {
         {"{\"t\":1,\"do\":\"quit\"}\n{\"t\":2,\"do\":\"fly\"}\n", ":2: unknown action \"fly\""},
         {"{\"t\":1,\"do\":\"quit\"\n", ":1: not valid JSON (parse error at line 1, column 19"},
         {"{\"t\":1,\"do\":\"quit\"} junk\n", ":1: not valid JSON (parse error at line 1, column 21"},
-        {std::string("{\"t\":1,\"do\":\"quit\"}\0{\"t\":2}\n", 31), ":1: NUL byte at column 20"},
+        {"{\"t\":1,\"do\":\"quit\"}\0{\"t\":2}\n"s, ":1: NUL byte at column 20"},
         {"{\"t\":1e309,\"do\":\"quit\"}\n", ":1: not valid JSON (number overflow parsing '1e309')"},
         {"[{\"t\":1,\"do\":\"quit\"}]\n", ":1: not a JSON object (each line holds one object"},
         {"{\"t\":-1,\"do\":\"quit\"}\n", ":1: \"t\" must be a non-negative number"},
