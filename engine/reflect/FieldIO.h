@@ -85,6 +85,8 @@ public:
     // Levels of objects above the one being built, and the template files being built, outermost first.
     int depth = 0;
     std::vector<std::string> templateChain;
+    // Saved records skip members they do not know (written by another version) instead of failing.
+    bool ignoreUnknownMembers = false;
 
     bool failed() const { return !error.empty(); }
     std::string Where() const {
@@ -131,7 +133,7 @@ void ReadRecord(const Json& json, T& out, ReadContext& ctx) {
     if (!json.is_object()) return ctx.Fail("expected an object");
     JsonFieldReader reader(json, ctx);
     out.Reflect(reader);
-    reader.CheckUnknown();
+    if (!ctx.ignoreUnknownMembers) reader.CheckUnknown();
 }
 
 void ResolveRefPath(const std::string& path, ReadContext& ctx, std::function<bool(GameObject*)> assign);

@@ -181,8 +181,8 @@ MatchResult RunMatch(const MatchSpec& spec) {
                     break;
                 }
                 if (manager) {
-                    const EndScreen* screen = won ? static_cast<const EndScreen*>(manager->winUI.get())
-                                                  : static_cast<const EndScreen*>(manager->loseUI.get());
+                    const MatchEndUI* screen = won ? static_cast<const MatchEndUI*>(manager->winUI.get())
+                                                   : static_cast<const MatchEndUI*>(manager->loseUI.get());
                     if (screen) result.coins = screen->coin;
                 }
                 phase = Phase::Done;

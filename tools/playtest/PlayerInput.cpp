@@ -59,10 +59,10 @@ std::vector<CardView> PlayerInput::Cards() const {
         view.id = card->info.id;
         if (view.id.empty()) continue;
         view.isWorker = card->info.type == UnitType::Worker;
-        view.price = card->GetRealCost(*manager);
+        view.price = card->GetRealCost();
         view.cap = card->info.spawnCap;
-        view.count = card->currentUnitCount;
-        view.usable = card->usable;
+        view.count = card->unitCount();
+        view.usable = card->IsUsable();
         view.ready = card->info.spawnCooldown <= 0.0f || card->remainCooldown <= 0.0f;
         views.push_back(view);
     }

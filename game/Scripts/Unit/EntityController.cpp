@@ -182,9 +182,10 @@ void EntityController::PlaceHealthBar() {
     HealthBarUI* bar = OwnedHealthBar();
     if (!bar) return;
     const glm::vec3 screen = camera->WorldToScreenPoint(transform()->position() + hpBarOffset);
-    // The canvas scale factor is 1 until the user-interface canvas exists.
-    const float f = 1.0f;
-    bar->anchoredPosition = glm::vec2(screen.x / f, screen.y / f);
+    const engine::Canvas* canvas = manager->canvas.get();
+    const float f = canvas ? canvas->scaleFactor() : 1.0f;
+    if (engine::RectTransform* rect = bar->rectTransform.get())
+        rect->anchoredPosition = glm::vec2(screen.x / f, screen.y / f);
 }
 
 float EntityController::AgentRadius() const {

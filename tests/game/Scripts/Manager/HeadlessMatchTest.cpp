@@ -137,7 +137,7 @@ TEST_F(HeadlessMatchTest, VersusAgainstTheAIGoesToItsEndAndTheSameSeedGivesTheSa
     // The player sends a unit1 pair into area 0 every 8 seconds when the base can pay.
     for (int t = 8; t < 1200; t += 8) {
         script += "{\"t\":" + std::to_string(t) + ",\"do\":\"select_card\",\"slot\":0}\n";
-        script += "{\"t\":" + std::to_string(t) + ".5,\"do\":\"tap\",\"x\":640,\"y\":327}\n";
+        script += "{\"t\":" + std::to_string(t) + ".5,\"do\":\"tap\",\"x\":640,\"y\":342}\n";
     }
     const Run first = Play(script, 11, 1200.0);
     ASSERT_EQ(first.status, 0);
@@ -188,9 +188,11 @@ protected:
         content = dir / "content";
         std::filesystem::copy(realContent, content, std::filesystem::copy_options::recursive);
         engine::Assets::SetContentDir(content.string());
+        engine::RegisterEngineTypes(); // the built-in assets went with the cache
     }
     void TearDown() override {
         engine::Assets::SetContentDir(realContent);
+        engine::RegisterEngineTypes();
         HeadlessMatchTest::TearDown();
     }
     std::string realContent;
@@ -206,7 +208,9 @@ TEST_F(BrokenContentTest, MissingSoundFilesNeverStopTheGameFromComingUp) {
     std::filesystem::resize_file(content / "audio" / "lose.wav", 10); // unreadable as a sound
     engine::LogCapture log;
     const Run run = Play("{\"t\":0,\"do\":\"start_campaign\",\"stage\":0}\n", 3, 8.0);
-    EXPECT_EQ(run.status, 0);
+    std::string logged;
+    for (const auto& line : log.Lines()) logged += line.text + "\n";
+    EXPECT_EQ(run.status, 0) << logged;
     EXPECT_FALSE(Events(run.trace, "hit").empty()) << "the battle runs";
     ASSERT_TRUE(run.dump.is_object());
     EXPECT_EQ(run.dump["gameManager"]["inGame"], true);

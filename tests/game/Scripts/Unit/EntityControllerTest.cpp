@@ -261,8 +261,8 @@ TEST_F(EntityControllerTest, HealthBarsAreOwned) {
     EntityController* b = Spawn(MakeUnitInfo("b", UnitType::Base, 100), 1, {4, 0, 0});
     HealthBarUI* barA = a->hpBar.get();
     ASSERT_NE(barA, nullptr);
-    EXPECT_TRUE(b->hpBar->icon->activeSelf()) << "a base's bar shows the icon";
-    EXPECT_FALSE(barA->icon->activeSelf());
+    EXPECT_TRUE(b->hpBar->icon->gameObject()->activeSelf()) << "a base's bar shows the icon";
+    EXPECT_FALSE(barA->icon->gameObject()->activeSelf());
 
     // Disable gives the bar back; a new life takes one again without leaking the old.
     a->Disable();
@@ -279,13 +279,13 @@ TEST_F(EntityControllerTest, HealthBarsAreOwned) {
     EntityController* c = Spawn(MakeUnitInfo("c", UnitType::Passive, 100), 0, {8, 0, 0});
     ASSERT_EQ(c->hpBar.get(), barA);
     a->ApplyEffect(MakeEffect("x", EffectType::PhysicalHit, 50));
-    EXPECT_FLOAT_EQ(barA->fillAmount, 1.0f);
+    EXPECT_FLOAT_EQ(barA->hpFill->fillAmount(), 1.0f);
     EXPECT_FALSE(barA->content->activeSelf());
     a->ApplyEffect(MakeEffect("x", EffectType::PhysicalHit, 60)); // dies: must not return c's bar
     EXPECT_TRUE(barA->gameObject()->activeSelf());
     EXPECT_EQ(c->hpBar.get(), barA);
     c->ApplyEffect(MakeEffect("x", EffectType::PhysicalHit, 25));
-    EXPECT_FLOAT_EQ(barA->fillAmount, 0.75f);
+    EXPECT_FLOAT_EQ(barA->hpFill->fillAmount(), 0.75f);
 }
 
 } // namespace

@@ -54,17 +54,17 @@ TEST_F(HealthBarPoolTest, FillShowsContentOnlyBelowOneAndInitSetsTheIcon) {
         SCOPED_TRACE(c.fill);
         bar->UpdateFill(c.fill);
         EXPECT_EQ(bar->content->activeSelf(), c.shown);
-        EXPECT_FLOAT_EQ(bar->fillAmount, c.amount);
+        EXPECT_FLOAT_EQ(bar->hpFill->fillAmount(), c.amount);
     }
     bar->Init(true);
-    EXPECT_TRUE(bar->icon->activeSelf());
+    EXPECT_TRUE(bar->icon->gameObject()->activeSelf());
     EXPECT_FALSE(bar->content->activeSelf());
     ui->RecycleHealthBar(*bar);
     HealthBarUI* again = ui->GetHealthBar();
     ASSERT_EQ(again, bar);
-    EXPECT_TRUE(again->icon->activeSelf()) << "keeps the previous holder's icon until Init";
+    EXPECT_TRUE(again->icon->gameObject()->activeSelf()) << "keeps the previous holder's icon until Init";
     again->Init(false);
-    EXPECT_FALSE(again->icon->activeSelf());
+    EXPECT_FALSE(again->icon->gameObject()->activeSelf());
 }
 
 } // namespace
