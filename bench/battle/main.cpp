@@ -1,12 +1,13 @@
-// Battle cost: a headless match of N live units of the five fighting types, two armies on a lane that grows
-// with N (so the density of the fight stays alike), built from the real templates and data and driven
-// through the real frame loop. Units are spawned through the match manager's pool with a huge hp scale, so
-// they fight (detect, target, walk, use abilities, release instances, take hits and flashes) without dying
-// and the live count stays N.
+// Battle cost: a headless match of N live units of the five fighting types, two armies facing each other
+// across a lane built from the real templates and data and driven through the real frame loop. The lane has
+// the depth of a game map and widens with N, so every N fights the same fight side by side and each unit
+// meets about as many others at every N (the "detected" column). Units are spawned through the match
+// manager's pool with a huge hp scale, so they fight (detect, target, walk, use abilities, release instances,
+// take hits and flashes) without dying and the live count stays N.
 // Prints one line per N: the whole frame and its parts (update pass, navigation, animation, physics), and
 // heap allocations per frame once the pools are warm. Last, "ratio R": our whole game frame at 1000 units
 // over a bare dtCrowd update of 1000 agents on the same mesh with the same steering settings, walking the
-// same lane, measured in the same run.
+// same lane, measured in the same run; and "growth G": the 2000-unit frame over the 500-unit frame.
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -61,19 +62,21 @@ void SetPhaseMarks() {
     FrameHooks::Set(FramePhase::Render, "bench-mark-render", [] { marks[4] = Clock::now(); });
 }
 
+// Each army fills a band of its half of the lane, 4 to 28 m from the middle; 200 units take a lane about as
+// wide as a game map's, and the width grows with N at that density.
 struct Field {
     float halfWidth;
     float halfLength;
 };
 Field FieldFor(int n) {
-    const float s = std::sqrt(static_cast<float>(n));
-    return {std::max(12.0f, s * 1.0f), std::max(25.0f, s * 2.0f)};
+    return {std::max(6.0f, 0.0707f * static_cast<float>(n)), 28.28f};
 }
 
 struct Match {
     GameManager* gm = nullptr;
     NavSurface* lane = nullptr;
     std::vector<EntityController*> units;
+    int bases = 0;
 };
 
 Match MakeMatch(const std::shared_ptr<GameData>& data, int n) {
@@ -101,6 +104,7 @@ Match MakeMatch(const std::shared_ptr<GameData>& data, int n) {
     for (int team = 0; team < 2; ++team) {
         const float z = (team == 0 ? -1.0f : 1.0f) * (f.halfLength + 9.0f);
         EntityController* base = m.gm->SpawnUnitInternal("base", team, {0, 0, z}, 1e6f, 1.0f, false);
+        if (base) ++m.bases;
         if (team == 0) m.gm->currentBase.Reset(base);
     }
     m.gm->inGame = true;
@@ -118,6 +122,7 @@ Match MakeMatch(const std::shared_ptr<GameData>& data, int n) {
 }
 
 struct Result {
+    std::string error; // the battle could not be set up
     double frameMs = 0, updateMs = 0, navMs = 0, animMs = 0, physicsMs = 0;
     double allocPerFrame = 0;
     double rawMs = 0;
@@ -133,6 +138,16 @@ Result Measure(const std::shared_ptr<GameData>& data, int n, int warmup, int fra
     Random::InitState(1);
     Match m = MakeMatch(data, n);
     Result r;
+    // A template that fails to build spawns nothing (the manager logs why): measuring a smaller battle, or
+    // none, would print figures that mean nothing.
+    if (!m.lane->navMesh() || m.bases != 2 || static_cast<int>(m.units.size()) != n) {
+        r.error = "could not set up the " + std::to_string(n) + "-unit battle (" +
+                  std::to_string(m.units.size()) + " units and " + std::to_string(m.bases) +
+                  " bases spawned, navigation surface " + (m.lane->navMesh() ? "built" : "not built") +
+                  "); see the errors above";
+        ResetRuntime();
+        return r;
+    }
     for (int f = 0; f < warmup; ++f) RunFrame(kDt);
     r.warmupFrames = warmup;
     // The armies close in for a while and every unit that joins the fight grows the instance pool: go on
@@ -215,8 +230,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     double ratio = 0.0;
+    std::vector<std::pair<int, double>> frameMs;
     for (int n : counts) {
         const Result r = Measure(data, n, warmup, frames, !quick, n == ratioAt);
+        if (!r.error.empty()) {
+            std::fprintf(stderr, "bench_battle: %s\n", r.error.c_str());
+            return 1;
+        }
+        frameMs.emplace_back(n, r.frameMs);
         std::printf("units %5d  frame %7.3f ms  (update %6.3f  nav %6.3f  anim %6.3f  physics %6.3f)  "
                     "fighting %4d  detected %5.1f  instances %4d  warm-up %5d  allocs/frame %.1f\n",
                     n, r.frameMs, r.updateMs, r.navMs, r.animMs, r.physicsMs, r.fighting, r.detected,
@@ -228,5 +249,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     std::printf("ratio %.2f\n", ratio);
+    double at500 = 0.0, at2000 = 0.0;
+    for (const auto& [n, ms] : frameMs) {
+        if (n == 500) at500 = ms;
+        if (n == 2000) at2000 = ms;
+    }
+    if (at500 > 0.0 && at2000 > 0.0) std::printf("growth %.2f\n", at2000 / at500);
     return 0;
 }

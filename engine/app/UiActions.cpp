@@ -3,6 +3,7 @@
 #include "engine/app/Script.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/log/Debug.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -28,17 +29,25 @@ GameObject* FindActive(const Json& line, std::string& error) {
     return object;
 }
 
+// "text" in quotes (appended: g++ 12 warns falsely, -Wrestrict, on "\"" + a temporary string).
+std::string Quoted(const std::string& text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 template <class T>
 T* FindWidget(const Json& line, const char* typeName, std::string& error) {
     GameObject* object = FindActive(line, error);
     if (!object) return nullptr;
     T* widget = object->GetComponent<T>();
     if (!widget) {
-        error = "\"" + object->Path() + "\" has no " + typeName;
+        error = Quoted(object->Path()) + " has no " + typeName;
         return nullptr;
     }
     if (!widget->IsInteractable()) {
-        error = "the " + std::string(typeName) + " \"" + object->Path() + "\" is not interactable";
+        error = "the " + std::string(typeName) + " " + Quoted(object->Path()) + " is not interactable";
         return nullptr;
     }
     return widget;
@@ -47,9 +56,26 @@ T* FindWidget(const Json& line, const char* typeName, std::string& error) {
 
 void RegisterUiScriptActions() {
     // Like a finger: whatever is on top at the centre takes the press, as it would on the device.
+    // A hidden widget cannot be pressed: the click does nothing (logged), as a finger finds nothing there.
     Script::RegisterAction("click", [](const Json& line, std::string& error) {
-        GameObject* object = FindActive(line, error);
-        if (!object) return false;
+        auto path = line.find("path");
+        if (path == line.end() || !path->is_string()) {
+            error = "needs \"path\" (the widget's object path, e.g. \"Canvas/Panel/btnPlay\")";
+            return false;
+        }
+        const std::string p = path->get<std::string>();
+        GameObject* object = World::Get().FindByPath(p);
+        if (!object) {
+            error = "no object at \"" + p + "\"";
+            return false;
+        }
+        if (!object->activeInHierarchy()) {
+            std::string message = "click: \"";
+            message += p;
+            message += "\" is hidden; nothing is pressed";
+            Debug::Log(message);
+            return true;
+        }
         int finger = 0;
         if (auto f = line.find("finger"); f != line.end()) {
             if (!f->is_number_integer() || f->get<int>() < 0) {

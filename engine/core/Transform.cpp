@@ -14,24 +14,71 @@ const LifeToken& Transform::Life() const {
     return owner->Life();
 }
 
+namespace {
+struct WatchState {
+    std::vector<Transform::WatchedMove> moved;
+    uint32_t round = 1;
+    uint64_t ancestorMoves = 0;
+};
+WatchState& Watching() {
+    static WatchState state;
+    return state;
+}
+} // namespace
+
+void Transform::Watch(int32_t tag) {
+    watchBits |= kWatched;
+    watchTag = tag;
+    for (Transform* p = parentTransform; p && !(p->watchBits & kWatchedBelow); p = p->parentTransform)
+        p->watchBits |= kWatchedBelow;
+}
+
+void Transform::StartWatchRound() {
+    WatchState& w = Watching();
+    w.moved.clear();
+    ++w.round;
+}
+
+std::span<const Transform::WatchedMove> Transform::MovedWatched() {
+    return Watching().moved;
+}
+
+uint64_t Transform::AncestorMoves() {
+    return Watching().ancestorMoves;
+}
+
+void Transform::NoteMove() {
+    WatchState& w = Watching();
+    if (watchBits & kWatchedBelow) ++w.ancestorMoves;
+    if ((watchBits & kWatched) && watchRound != w.round) {
+        watchRound = w.round;
+        w.moved.push_back({this, watchTag});
+    }
+}
+
 void Transform::SetLocalPosition(const glm::vec3& value) {
     localPos = value;
+    NotePositionWrite();
 }
 void Transform::SetLocalRotation(const glm::quat& value) {
     localRot = glm::normalize(value);
+    NotePoseWrite();
 }
 void Transform::SetLocalScale(const glm::vec3& value) {
     localScl = value;
+    NotePoseWrite();
 }
 void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     localPos = position;
     localRot = glm::normalize(rotation);
+    NotePositionWrite();
 }
 glm::vec3 Transform::localEulerAngles() const {
     return QuatToEuler(localRot);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRot = EulerToQuat(degrees);
+    NotePoseWrite();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -73,10 +120,12 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const
 
 void Transform::SetPosition(const glm::vec3& value) {
     localPos = parentTransform ? parentTransform->InverseTransformPoint(value) : value;
+    NotePositionWrite();
 }
 
 void Transform::SetRotation(const glm::quat& value) {
     localRot = glm::normalize(parentTransform ? glm::inverse(parentTransform->rotation()) * value : value);
+    NotePoseWrite();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -100,6 +149,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
     const glm::quat delta = EulerToQuat(eulerDegrees);
     if (relativeTo == Space::Self) {
         localRot = glm::normalize(localRot * delta);
+        NotePoseWrite();
     } else {
         SetRotation(delta * rotation());
     }
@@ -110,6 +160,7 @@ void Transform::Rotate(const glm::vec3& axis, float degrees, Space relativeTo) {
     const glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (relativeTo == Space::Self) {
         localRot = glm::normalize(localRot * delta);
+        NotePoseWrite();
     } else {
         SetRotation(delta * rotation());
     }
@@ -138,6 +189,7 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
 
 void Transform::DetachFromParent() {
     if (!parentTransform) return;
+    NotePositionWrite();
     auto& siblings = parentTransform->childList;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parentTransform = nullptr;
@@ -155,6 +207,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         parentTransform = newParent;
         newParent->childList.push_back(this);
+        if (watchBits & kWatched) Watch(watchTag); // its new ancestors
     } else {
         owner->sceneIndex = scene;
     }
@@ -166,6 +219,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScl = {safeDivide(worldScale.x, parentScale.x), safeDivide(worldScale.y, parentScale.y),
                     safeDivide(worldScale.z, parentScale.z)};
     }
+    NotePositionWrite();
     World::Get().RefreshHierarchyFlags(*owner, newParent ? newParent->owner->activeInHierarchy() : true);
 }
 

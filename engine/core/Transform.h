@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -80,12 +82,39 @@ public:
     Transform* root();
     bool IsChildOf(const Transform& other) const;
 
+    // Watching, for a cache of world positions (the units' perception grid): the cache watches the transforms
+    // it copied, each with a tag of its own choosing. From then on every write that can move a watched
+    // transform's world position is noted until the next watch round: a write to its own position or parent,
+    // and its destruction, put it (with its tag) once in MovedWatched(); a write to the pose or parent of
+    // one of its ancestors counts in AncestorMoves(). Watching is never switched off; StartWatchRound()
+    // empties the list. The list may name transforms destroyed since: match them by pointer, never read them.
+    struct WatchedMove {
+        const Transform* transform;
+        int32_t tag;
+    };
+    void Watch(int32_t tag);
+    static void StartWatchRound();
+    static std::span<const WatchedMove> MovedWatched();
+    static uint64_t AncestorMoves();
+    void NoteDestroyed() { NotePositionWrite(); }
+
 private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void NotePositionWrite() {
+        if (watchBits) NoteMove();
+    }
+    void NotePoseWrite() {
+        if (watchBits & kWatchedBelow) NoteMove();
+    }
+    void NoteMove();
 
+    static constexpr uint8_t kWatched = 1, kWatchedBelow = 2;
     GameObject* owner;
+    uint8_t watchBits = 0;
+    int32_t watchTag = 0;
+    uint32_t watchRound = 0; // the round in which it was last listed as moved
     Transform* parentTransform = nullptr;
     std::vector<Transform*> childList;
     glm::vec3 localPos{0.0f};

@@ -86,6 +86,7 @@ void World::DestroyObject(GameObject& object) {
     for (GameObject* o : doomed) {
         o->life->alive = false;
         o->isActiveInHierarchy = false;
+        o->ownTransform.NoteDestroyed();
     }
     for (GameObject* o : doomed) {
         for (size_t i = 0; i < o->componentList.size(); ++i) {

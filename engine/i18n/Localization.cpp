@@ -138,7 +138,7 @@ bool Localization::LoadTable(const std::string& name, const std::string& csv, co
     for (size_t r = 1; r < rows.size(); ++r) {
         std::vector<std::string>& row = rows[r];
         if (row.size() == 1 && row[0].empty()) continue; // blank line
-        const std::string& key = row[0];
+        const std::string key = row[0]; // a copy: the row grows below, which moves its cells
         if (key.empty()) {
             error = origin + ": record " + std::to_string(r + 1) + ": empty key";
             return false;

@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -83,6 +85,8 @@ public:
     // Levels of objects above the one being built, and the template files being built, outermost first.
     int depth = 0;
     std::vector<std::string> templateChain;
+    // Saved records skip members they do not know (written by another version) instead of failing.
+    bool ignoreUnknownMembers = false;
 
     bool failed() const { return !error.empty(); }
     std::string Where() const {
@@ -129,7 +133,7 @@ void ReadRecord(const Json& json, T& out, ReadContext& ctx) {
     if (!json.is_object()) return ctx.Fail("expected an object");
     JsonFieldReader reader(json, ctx);
     out.Reflect(reader);
-    reader.CheckUnknown();
+    if (!ctx.ignoreUnknownMembers) reader.CheckUnknown();
 }
 
 void ResolveRefPath(const std::string& path, ReadContext& ctx, std::function<bool(GameObject*)> assign);
@@ -164,13 +168,24 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!json.is_number()) return ctx.Fail("expected a number");
-        out = static_cast<T>(json.get<double>());
+        if constexpr (std::is_same_v<T, float>) {
+            if (!JsonToFloat(json, out)) return ctx.Fail("number out of range for a float");
+        } else {
+            out = static_cast<T>(json.get<double>());
+        }
     } else if constexpr (std::is_enum_v<T>) {
-        if (json.is_number_integer()) {
-            out = static_cast<T>(json.get<long long>());
+        using Underlying = std::underlying_type_t<T>;
+        T value{};
+        if (json.is_number_unsigned()) {
+            if (!std::in_range<Underlying>(json.get<unsigned long long>()))
+                return ctx.Fail("integer out of range");
+            value = static_cast<T>(json.get<unsigned long long>());
+        } else if (json.is_number_integer()) {
+            if (!std::in_range<Underlying>(json.get<long long>())) return ctx.Fail("integer out of range");
+            value = static_cast<T>(json.get<long long>());
         } else if (json.is_string()) {
             if constexpr (NamedEnum<T>) {
-                if (!TryParseEnum(json.get<std::string>(), out))
+                if (!TryParseEnum(json.get<std::string>(), value))
                     return ctx.Fail("unknown value \"" + json.get<std::string>() + "\"");
             } else {
                 return ctx.Fail("expected an integer");
@@ -178,6 +193,16 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         } else {
             return ctx.Fail("expected an enumeration value");
         }
+        // A single-valued enumeration given as a number must name one of its members (99 is no UnitType).
+        if constexpr (NamedEnum<T> && !EnumFlagSet<T>) {
+            if (!IsEnumMember(value)) {
+                std::string members;
+                for (const std::string& name : EnumNames<T>())
+                    members += (members.empty() ? "" : ", ") + name;
+                return ctx.Fail(EnumToString(value) + " is not one of " + members);
+            }
+        }
+        out = value;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (json.is_null()) {
             out.clear();
@@ -201,7 +226,10 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
             return ctx.Fail("expected an array of " + std::to_string(n) + " numbers");
         for (int i = 0; i < n; ++i) {
             if (!json[static_cast<size_t>(i)].is_number()) return ctx.Fail("expected numbers");
-            out[i] = json[static_cast<size_t>(i)].template get<float>();
+            float component = 0.0f;
+            ReadValue(json[static_cast<size_t>(i)], component, ctx);
+            if (ctx.failed()) return;
+            out[i] = component;
         }
     } else if constexpr (std::is_same_v<T, glm::quat>) {
         if (json.is_array() && json.size() == 3) {
@@ -211,6 +239,10 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         } else if (json.is_array() && json.size() == 4) {
             glm::vec4 q;
             ReadValue(json, q, ctx);
+            if (ctx.failed()) return;
+            // Normalising [0,0,0,0] would give NaN everywhere the rotation is used.
+            if (!(glm::dot(q, q) > 0.0f) || !std::isfinite(glm::dot(q, q)))
+                return ctx.Fail("a quaternion needs a finite, non-zero length");
             out = glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
         } else {
             return ctx.Fail("expected Euler angles [x,y,z] or a quaternion [x,y,z,w]");

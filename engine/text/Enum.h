@@ -25,7 +25,23 @@
         return std::to_array<std::pair<Type, const char*>>({__VA_ARGS__});                                   \
     }
 
+// An enumeration whose values are sets of flags (members combined with |) says so once, after its names:
+//
+//     ENGINE_ENUM_FLAGS(TargetType)
+//
+// Readers of outside data then take any combination; for every other named enumeration a value must be
+// one of its members.
+#define ENGINE_ENUM_FLAGS(Type)                                                                              \
+    [[maybe_unused]] constexpr bool EngineEnumIsFlagSet(Type*) {                                             \
+        return true;                                                                                         \
+    }
+
 namespace engine {
+
+template <class E>
+concept EnumFlagSet = std::is_enum_v<E> && requires {
+    EngineEnumIsFlagSet(static_cast<E*>(nullptr));
+};
 
 template <class E>
 struct EnumMembers {
@@ -87,6 +103,14 @@ std::string EnumToString(E value) {
         return std::to_string(static_cast<long long>(static_cast<U>(value)));
     else
         return std::to_string(static_cast<unsigned long long>(static_cast<U>(value)));
+}
+
+// True when some member has exactly this value.
+template <class E>
+bool IsEnumMember(E value) {
+    for (const auto& member : EnumMembers<E>::list)
+        if (member.first == value) return true;
+    return false;
 }
 
 // Reads a member name (ignoring ASCII case) or a decimal integer that fits the enum's underlying type;

@@ -12,9 +12,14 @@
 #include "Scripts/UI/ButtonSoundEffect.h"
 #include "Scripts/UI/Ingame/HealthBarUI.h"
 #include "Scripts/UI/Ingame/IGCardUI.h"
+#include "Scripts/UI/Ingame/IGManagerUI.h"
+#include "Scripts/UI/Ingame/IGSkillUI.h"
 #include "Scripts/UI/Ingame/IngameUI.h"
 #include "Scripts/UI/LoseUI.h"
 #include "Scripts/UI/Menu/GameModeUI.h"
+#include "Scripts/UI/Menu/HomeUI.h"
+#include "Scripts/UI/SettingUI.h"
+#include "Scripts/UI/StageSelect/StageBoostCardUI.h"
 #include "Scripts/UI/StageSelect/StageUI.h"
 #include "Scripts/UI/ToggleTransistion.h"
 #include "Scripts/UI/WinUI.h"
@@ -41,10 +46,14 @@ void RegisterGameTypes() {
     engine::RegisterComponent<AnimatorEventReceiver>("AnimatorEventReceiver");
     engine::RegisterComponent<IngameUI>("IngameUI");
     engine::RegisterComponent<HealthBarUI>("HealthBarUI");
+    engine::RegisterComponent<IGSkillUI>("IGSkillUI");
+    engine::RegisterComponent<StageBoostCardUI>("StageBoostCardUI");
     engine::RegisterComponent<SoundManager>("SoundManager");
     engine::RegisterComponent<GameLoading>("GameLoading");
     engine::RegisterComponent<GameModeUI>("GameModeUI");
     engine::RegisterComponent<HomeUI>("HomeUI");
+    engine::RegisterComponent<SettingUI>("SettingUI");
+    engine::RegisterComponent<IGManagerUI>("IGManagerUI");
     engine::RegisterComponent<ButtonClickEffect>("ButtonClickEffect");
     engine::RegisterComponent<ButtonSoundEffect>("ButtonSoundEffect");
     engine::RegisterComponent<ToggleTransistion>("ToggleTransistion");

@@ -1,5 +1,6 @@
 #include "PlayerInput.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -59,10 +60,10 @@ std::vector<CardView> PlayerInput::Cards() const {
         view.id = card->info.id;
         if (view.id.empty()) continue;
         view.isWorker = card->info.type == UnitType::Worker;
-        view.price = card->GetRealCost(*manager);
+        view.price = card->GetRealCost();
         view.cap = card->info.spawnCap;
-        view.count = card->currentUnitCount;
-        view.usable = card->usable;
+        view.count = card->unitCount();
+        view.usable = card->IsUsable();
         view.ready = card->info.spawnCooldown <= 0.0f || card->remainCooldown <= 0.0f;
         views.push_back(view);
     }
@@ -136,4 +137,27 @@ bool PlayerInput::BuyCheapestBoost() {
     stage.unlockedBuffs[static_cast<size_t>(best)].levelIndex += 1;
     manager->UpdateCurrency(coins - bestPrice);
     return true;
+}
+
+int PlayerInput::EnemiesInOurHalf() const {
+    GameManager* manager = Manager();
+    const EntityController* own = manager ? manager->currentBase.get() : nullptr;
+    if (!own) return 0;
+    const EntityController* enemyBase = nullptr;
+    for (const auto& entry : manager->currentUnits)
+        if (const EntityController* unit = entry.get(); unit && unit->teamIndex != 0 &&
+                                                        unit->baseInfo.type == UnitType::Base &&
+                                                        unit->gameObject()->activeInHierarchy())
+            enemyBase = unit;
+    if (!enemyBase) return 0;
+    const float ownZ = own->transform()->position().z;
+    const float half = 0.5f * std::fabs(enemyBase->transform()->position().z - ownZ);
+    int count = 0;
+    for (const auto& entry : manager->currentUnits)
+        if (const EntityController* unit = entry.get();
+            unit && unit->teamIndex != 0 && !unit->isDead && !unit->isResource &&
+            unit->baseInfo.type != UnitType::Base && unit->gameObject()->activeInHierarchy() &&
+            std::fabs(unit->transform()->position().z - ownZ) < half)
+            ++count;
+    return count;
 }

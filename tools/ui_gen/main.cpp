@@ -8,6 +8,7 @@
 //   panel            96x96   border 32,32,32,32  dark navy panel, light blue rim, radius 24
 //   panel_light      96x96   border 32,32,32,32  cream parchment panel, brown rim, radius 24
 //   panel_header     96x64   border 32,24,32,24  gold title plate (for a panel's heading), radius 20
+//   panel_header_red 96x64   border 32,24,32,24  red title plate (the defeat screen)
 //   frame            96x96   border 32,32,32,32  white rim only (tint it), transparent middle, radius 24
 //   rounded          64x64   border 24,24,24,24  plain white rounded rectangle (tint it), radius 16
 //   card             96x128  border 28,28,28,28  white card with a soft grey rim (tint it), radius 18
@@ -125,8 +126,8 @@ Sdf Polygon(std::vector<std::array<float, 2>> pts, float r = 0.0f) {
             const auto a = pts[i], b = pts[(i + 1) % pts.size()];
             const float ex = b[0] - a[0], ey = b[1] - a[1];
             const float len = std::hypot(ex, ey);
-            // outward normal of a clockwise (y down) polygon
-            const float nx = -ey / len, ny = ex / len;
+            // outward normal of a clockwise polygon (as seen on screen, y down)
+            const float nx = ey / len, ny = -ex / len;
             const float side = (x - a[0]) * nx + (y - a[1]) * ny;
             if (side > 0) in = false;
             inside = std::max(inside, side);
@@ -321,11 +322,14 @@ void Plain() {
     card.Paint(RoundRect(0, 0, 96, 125, 18), Hex(0xb9c2d0));
     card.Paint(RoundRect(3, 3, 93, 122, 15), kWhite);
     Add("card", std::move(card), {28, 28, 28, 28});
-    Canvas header(96, 64);
-    header.Paint(RoundRect(0, 2, 96, 64, 20), Hex(0x000000, 0.3f));
-    header.Paint(RoundRect(0, 0, 96, 61, 20), Hex(0x9a6412));
-    header.Paint(RoundRect(3, 3, 93, 58, 17), Vertical(Hex(0xffd36b), Hex(0xe99a1c), 3, 58));
-    Add("panel_header", std::move(header), {32, 24, 32, 24});
+    for (const bool red : {false, true}) {
+        Canvas header(96, 64);
+        header.Paint(RoundRect(0, 2, 96, 64, 20), Hex(0x000000, 0.3f));
+        header.Paint(RoundRect(0, 0, 96, 61, 20), red ? Hex(0x7a1f16) : Hex(0x9a6412));
+        header.Paint(RoundRect(3, 3, 93, 58, 17), red ? Vertical(Hex(0xf57a5e), Hex(0xc9392a), 3, 58)
+                                                      : Vertical(Hex(0xffd36b), Hex(0xe99a1c), 3, 58));
+        Add(red ? "panel_header_red" : "panel_header", std::move(header), {32, 24, 32, 24});
+    }
 }
 
 // Shelf packing with two pixels of clear space around each sprite.

@@ -1,5 +1,7 @@
 #include "Scripts/Ability/Ability.h"
 
+#include <cmath>
+
 #include "Scripts/Ability/AbilityBehaviour.h"
 #include "Scripts/Level/LevelMap.h"
 #include "Scripts/Manager/GameManager.h"
@@ -56,7 +58,9 @@ void Ability::SpawnInstance() {
         return;
     }
 
-    for (int i = 0; static_cast<float>(i) < currentInfo.instanceCount; ++i) {
+    // One instance for each whole number below instanceCount (1.5 releases two), within the spawn limit.
+    const int instances = GameManager::CountFromData(std::ceil(currentInfo.instanceCount));
+    for (int i = 0; i < instances; ++i) {
         EntityController* target = nullptr;
         if (multiTarget) {
             // Fewer targets than instances (the list is rebuilt every frame): an index without its target

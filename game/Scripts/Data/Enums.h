@@ -16,6 +16,7 @@ ENGINE_ENUM_NAMES(UnitType, {UnitType::Passive, "Passive"}, {UnitType::Aggressiv
 // Only None has a name; the data gives the other bits their meaning (see content/gamedata.json).
 enum class UnitTag : int32_t { None = 0 };
 ENGINE_ENUM_NAMES(UnitTag, {UnitTag::None, "None"})
+ENGINE_ENUM_FLAGS(UnitTag)
 
 enum class Rarity : int32_t { Common = 0, Rare = 1, Epic = 2, Legendary = 3 };
 ENGINE_ENUM_NAMES(Rarity, {Rarity::Common, "Common"}, {Rarity::Rare, "Rare"}, {Rarity::Epic, "Epic"},
@@ -25,6 +26,7 @@ enum class TargetType : int32_t { None = 0, Enemy = 1, Allies = 2, Self = 4, Res
 ENGINE_ENUM_NAMES(TargetType, {TargetType::None, "None"}, {TargetType::Enemy, "Enemy"},
                   {TargetType::Allies, "Allies"}, {TargetType::Self, "Self"},
                   {TargetType::Resource, "Resource"})
+ENGINE_ENUM_FLAGS(TargetType)
 
 enum class TargetPriority : int32_t { Closest = 0, Random = 1 };
 ENGINE_ENUM_NAMES(TargetPriority, {TargetPriority::Closest, "Closest"}, {TargetPriority::Random, "Random"})
@@ -55,6 +57,7 @@ ENGINE_ENUM_NAMES(AbilityProperty, {AbilityProperty::None, "None"},
                   {AbilityProperty::AOE, "AOE"}, {AbilityProperty::StuckToEnviroment, "StuckToEnviroment"},
                   {AbilityProperty::DestroyOnContact, "DestroyOnContact"},
                   {AbilityProperty::DestroyOnMaxRange, "DestroyOnMaxRange"})
+ENGINE_ENUM_FLAGS(AbilityProperty)
 
 // Types 0..4 act on a unit record, 6 and 7 on the hit rows of the unit's own abilities, 5 on nothing.
 enum class EffectType : int32_t {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Scripts/Manager/GameManager.h"
 #include "Scripts/Utils/GameConstant.h"
+#include "engine/log/Debug.h"
 #include "engine/reflect/FieldIO.h"
+#include "engine/text/NumberText.h"
 
 namespace {
 
@@ -45,6 +48,21 @@ public:
             Fail(where, "template " + Quote(prefab.path()) + " has no " + type + " on its root object");
     }
 
+    // Numbers the game cannot run with. The reader has already refused values beyond the float range.
+    void RequireAtLeastZero(const std::string& where, float value) {
+        if (!(value >= 0.0f)) Fail(where, "must be 0 or more, is " + engine::FloatToString(value));
+    }
+    void RequireMoreThanZero(const std::string& where, float value) {
+        if (!(value > 0.0f)) Fail(where, "must be more than 0, is " + engine::FloatToString(value));
+    }
+    // Counts spawn one object each through a pool: beyond the limit a match would stall.
+    void RequireCount(const std::string& where, double value) {
+        if (!(value >= 0.0)) return Fail(where, "must be 0 or more, is " + engine::DoubleToString(value));
+        if (std::ceil(value) > GameManager::maxSpawnCount)
+            Fail(where, "must be at most " + std::to_string(GameManager::maxSpawnCount) + ", is " +
+                            engine::DoubleToString(value));
+    }
+
     // A unit the game spawns by id needs a record and a template.
     void RequireSpawnable(const std::string& where, const std::string& id) {
         if (!data.unitInfoData.Contains(id)) return Fail(where, "unknown unit " + Quote(id));
@@ -56,6 +74,7 @@ public:
         for (const auto& [key, info] : data.unitInfoData) {
             const std::string where = "unitInfoData." + key;
             if (info.id != key) Fail(where + ".id", Quote(info.id) + " differs from its key " + Quote(key));
+            CheckUnitNumbers(where, info);
             for (size_t j = 0; j < info.abilities.size(); ++j) {
                 const std::string& abilityId = info.abilities[j];
                 const std::string at = Index(where + ".abilities", j);
@@ -77,25 +96,51 @@ public:
         }
     }
 
+    // Armor and resistance may be negative (a weakness); a 0 cap or capacity means none.
+    void CheckUnitNumbers(const std::string& where, const UnitInfo& info) {
+        RequireAtLeastZero(where + ".cost", info.cost);
+        RequireAtLeastZero(where + ".spawnCap", info.spawnCap);
+        RequireCount(where + ".spawnCount", info.spawnCount);
+        RequireAtLeastZero(where + ".spawnCooldown", info.spawnCooldown);
+        RequireAtLeastZero(where + ".capacity", info.capacity);
+        RequireMoreThanZero(where + ".hp", info.hp);
+        RequireMoreThanZero(where + ".maxHp", info.maxHp);
+        RequireAtLeastZero(where + ".moveSpeed", info.moveSpeed);
+        RequireAtLeastZero(where + ".detectRange", info.detectRange);
+        RequireAtLeastZero(where + ".sizeMulti", info.sizeMulti);
+        RequireAtLeastZero(where + ".abilityEffectMulti", info.abilityEffectMulti);
+        RequireAtLeastZero(where + ".drop", info.drop);
+    }
+
     void CheckAbilities() {
-        for (const auto& [key, info] : data.abilityInfoData)
-            if (info.id != key)
-                Fail("abilityInfoData." + key + ".id",
-                     Quote(info.id) + " differs from its key " + Quote(key));
+        for (const auto& [key, info] : data.abilityInfoData) {
+            const std::string where = "abilityInfoData." + key;
+            if (info.id != key) Fail(where + ".id", Quote(info.id) + " differs from its key " + Quote(key));
+            RequireAtLeastZero(where + ".useRate", info.useRate);
+            RequireCount(where + ".instanceCount", info.instanceCount);
+            RequireAtLeastZero(where + ".speed", info.speed);
+            RequireAtLeastZero(where + ".range", info.range);
+            RequireAtLeastZero(where + ".sizeMulti", info.sizeMulti);
+        }
         for (const auto& [key, prefab] : data.abilityBehaviourData) {
             const std::string where = "abilityBehaviourData." + key;
             if (!data.abilityInfoData.Contains(key)) Fail(where, "unknown ability " + Quote(key));
             RequireTemplate(where, prefab, "AbilityBehaviour");
         }
+        // A row is found through its ability; one whose id names none is never read, so it is only reported.
         for (size_t i = 0; i < data.effects.size(); ++i)
             if (!data.abilityInfoData.Contains(data.effects[i].id))
-                Fail(Index("effects", i) + ".id", "unknown ability " + Quote(data.effects[i].id));
+                engine::Debug::LogError(source + ": " + Index("effects", i) + ".id: unknown ability " +
+                                        Quote(data.effects[i].id) +
+                                        "; the row belongs to no ability and is "
+                                        "not used");
     }
 
     void CheckBuffs() {
         for (const auto& [key, buff] : data.buffData) {
             const std::string where = "buffData." + key;
             if (buff.id != key) Fail(where + ".id", Quote(buff.id) + " differs from its key " + Quote(key));
+            RequireAtLeastZero(where + ".upgradeCost", buff.upgradeCost);
             for (size_t j = 0; j < buff.additionalTargets.size(); ++j)
                 if (!data.unitInfoData.Contains(buff.additionalTargets[j]))
                     Fail(Index(where + ".additionalTargets", j),
@@ -109,9 +154,12 @@ public:
         if (data.stageBuffs.size() < slotsPerStage)
             Fail("stageBuffs", "needs an entry for each of the " + std::to_string(slotsPerStage) +
                                    " boost slots, has " + std::to_string(data.stageBuffs.size()));
-        for (size_t k = 0; k < data.stageBuffs.size(); ++k)
+        for (size_t k = 0; k < data.stageBuffs.size(); ++k) {
             if (!data.buffData.Contains(data.stageBuffs[k].id))
                 Fail(Index("stageBuffs", k) + ".id", "unknown boost " + Quote(data.stageBuffs[k].id));
+            RequireAtLeastZero(Index("stageBuffs", k) + ".costMultiPerLevel",
+                               data.stageBuffs[k].costMultiPerLevel);
+        }
     }
 
     void CheckStages() {
@@ -120,8 +168,12 @@ public:
             const StageInfo& stage = data.stageData[i];
             const std::string where = Index("stageData", i);
             RequireTemplate(where + ".levelMapPrefab", stage.levelMapPrefab, "LevelMap");
-            for (size_t j = 0; j < stage.waves.size(); ++j)
-                RequireSpawnable(Index(where + ".waves", j) + ".unitId", stage.waves[j].unitId);
+            for (size_t j = 0; j < stage.waves.size(); ++j) {
+                const std::string wave = Index(where + ".waves", j);
+                RequireSpawnable(wave + ".unitId", stage.waves[j].unitId);
+                RequireAtLeastZero(wave + ".time", stage.waves[j].time);
+                RequireCount(wave + ".amount", stage.waves[j].amount);
+            }
         }
         if (data.pvpMaps.empty()) Fail("pvpMaps", "needs at least one versus map");
         for (size_t i = 0; i < data.pvpMaps.size(); ++i)
@@ -137,16 +189,17 @@ public:
     void CheckWorkerPrices() {
         const auto& prices = data.desiredWorkerWaitTimes;
         if (prices.empty()) return Fail("desiredWorkerWaitTimes", "needs at least one entry");
+        for (size_t i = 0; i < prices.size(); ++i)
+            RequireAtLeastZero(Index("desiredWorkerWaitTimes", i), prices[i]);
         for (std::string_view card : GameConstant::defaultEquippedUnits) {
             const UnitInfo* info = data.unitInfoData.Find(std::string(card));
             if (!info || info->type != UnitType::Worker || !(info->spawnCap > 0.0f)) continue;
             const double perPress = std::max(0.0, std::trunc(static_cast<double>(info->spawnCount)));
             const double highestCount = std::ceil(static_cast<double>(info->spawnCap)) - 1.0 + perPress;
             if (static_cast<double>(prices.size()) <= highestCount)
-                Fail("desiredWorkerWaitTimes", "has " + std::to_string(prices.size()) +
-                                                   " entries, but the worker card " + Quote(info->id) +
-                                                   " can reach a count of " +
-                                                   std::to_string(static_cast<long long>(highestCount)));
+                Fail("desiredWorkerWaitTimes",
+                     "has " + std::to_string(prices.size()) + " entries, but the worker card " +
+                         Quote(info->id) + " can reach a count of " + engine::DoubleToString(highestCount));
         }
     }
 

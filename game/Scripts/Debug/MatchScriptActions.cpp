@@ -4,6 +4,7 @@
 
 #include "Scripts/Ability/AbilityBehaviour.h"
 #include "Scripts/Data/UserData.h"
+#include "Scripts/Debug/FrontEndScriptActions.h"
 #include "Scripts/Debug/GameTrace.h"
 #include "Scripts/Level/LevelMap.h"
 #include "Scripts/Manager/GameManager.h"
@@ -18,10 +19,13 @@
 #include "engine/app/Runner.h"
 #include "engine/app/Script.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/log/Debug.h"
 #include "engine/reflect/FieldIO.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/JsonWriter.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 
 namespace {
 
@@ -83,26 +87,55 @@ void WhenGameReady(std::function<void(GameManager&)> start, int waited = 0) {
     start(*manager);
 }
 
-// Starts the campaign battle once the stage's map has slid in (the play button cannot be pressed earlier).
+// A press and release at the centre of a widget, through the event system, as a finger would.
+void ClickWidget(engine::GameObject& widget) {
+    const glm::vec2 centre = engine::ComputeUiNode(widget).ScreenRectPixels().center();
+    engine::Input::InjectTouch(0, engine::TouchPhase::Began, centre);
+    engine::RunNextFrame([centre] { engine::Input::InjectTouch(0, engine::TouchPhase::Ended, centre); });
+}
+
+// Presses Play on the stage select once the stage's map has slid in, as the player would; a locked stage
+// cannot be played. Without a stage select the battle starts directly.
 void StartWhenShown(engine::Ref<GameManager> manager) {
     engine::RunNextFrame([manager] {
         GameManager* gm = manager.get();
         if (!gm) return;
         if (gm->isScrolling) return StartWhenShown(manager);
-        gm->StartBattle(true);
+        StageUI* select = gm->stageUI.get();
+        engine::Button* play = select ? select->btnPlay.get() : nullptr;
+        if (!play) return gm->StartBattle(true);
+        if (!play->IsInteractable()) {
+            engine::Debug::LogError("script: start_campaign: stage " +
+                                    std::to_string(UserData::currentStageIndex) + " is locked");
+            return;
+        }
+        ClickWidget(*play->gameObject());
     });
 }
 
-IGCardUI* CardOfSlot(GameManager& manager, int slot) {
-    std::vector<IGCardUI*> cards;
-    if (IngameUI* hud = manager.ingameUI.get()) hud->gameObject()->GetComponentsInChildren(cards, true);
-    if (slot < static_cast<int>(cards.size())) return cards[static_cast<size_t>(slot)];
-    // No HUD card for the slot: a stand-alone card under the manager.
-    const std::string name = "ScriptCard" + std::to_string(slot);
-    engine::Transform* found = manager.transform()->Find(name);
-    IGCardUI* card = found ? found->gameObject()->GetComponent<IGCardUI>() : nullptr;
-    if (!card) card = engine::GameObject::Create(name, manager.transform())->AddComponent<IGCardUI>();
-    return card;
+// The HUD's card of a slot while a match shows it, else null.
+IGCardUI* ShownCard(int slot) {
+    GameManager* manager = engine::World::Get().FindObjectOfType<GameManager>(true);
+    IngameUI* hud = manager ? manager->ingameUI.get() : nullptr;
+    if (!hud || !hud->gameObject()->activeInHierarchy() || slot >= static_cast<int>(hud->units.size()))
+        return nullptr;
+    IGCardUI* card = hud->units[static_cast<size_t>(slot)].get();
+    return card && card->gameObject()->activeInHierarchy() ? card : nullptr;
+}
+
+// Clicks the card of `slot` as a player would (a press and release at its centre through the event system),
+// once a match shows it: the toggle then honours its cap and price, the worker button its own price.
+void ClickCardWhenShown(int slot, int waited = 0) {
+    IGCardUI* card = ShownCard(slot);
+    if (!card) {
+        if (waited < kMaxBootWaitFrames)
+            engine::RunNextFrame([slot, waited] { ClickCardWhenShown(slot, waited + 1); });
+        else
+            engine::Debug::LogError("script: select_card: no match shows card slot " + std::to_string(slot));
+        return;
+    }
+    if (engine::Toggle* toggle = card->toggle.get(); toggle && toggle->isOn()) return; // already selected
+    ClickWidget(*card->gameObject());
 }
 
 std::string UnitsJson() {
@@ -199,29 +232,14 @@ void RegisterMatchScriptActions() {
             error = "\"slot\" must be 0.." + std::to_string(GameConstant::maxEquippedUnitCount - 1);
             return false;
         }
-        GameManager* manager = engine::World::Get().FindObjectOfType<GameManager>(true);
-        if (!manager || !manager->data()) {
-            error = "no GameManager with gameData (start a match first)";
-            return false;
-        }
-        IGCardUI* card = CardOfSlot(*manager, slot);
-        const auto& slots = UserData::equippededUnits;
-        if (card->info.id.empty() && static_cast<size_t>(slot) < slots.size() &&
-            slots[static_cast<size_t>(slot)])
-            if (const UnitInfo* record =
-                    manager->data()->unitInfoData.Find(*slots[static_cast<size_t>(slot)]))
-                card->info = *record;
-        if (card->info.id.empty()) {
-            error = "card slot " + std::to_string(slot) + " has no unit";
-            return false;
-        }
-        manager->currentSelected.Reset(card);
+        ClickCardWhenShown(slot);
         return true;
     });
     engine::Script::RegisterAction("quit_at_match_end", [](const engine::Json&, std::string&) {
         QuitAfterMatchEnd(GameTrace::MatchEndCount());
         return true;
     });
+    RegisterFrontEndScriptActions();
     engine::RegisterDumpSection("gameManager", &ManagerJson);
     engine::RegisterDumpSection("units", &UnitsJson);
     engine::RegisterDumpSection("userData", &UserDataJson);

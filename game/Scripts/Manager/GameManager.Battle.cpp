@@ -8,6 +8,7 @@
 #include "Scripts/UI/Ingame/IGCardUI.h"
 #include "Scripts/UI/Ingame/IngameUI.h"
 #include "Scripts/Unit/EntityController.h"
+#include "Scripts/Utils/Utils.h"
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"
 
@@ -76,11 +77,11 @@ void GameManager::StartBattle(bool campaign) {
 
 void GameManager::Update() {
     LevelMap* map = currentMap.get();
-    // Tap-to-spawn: one touch that has just been lifted while a card is selected. (Nothing of the HUD can
-    // lie under a finger until the ui module exists.)
-    if (engine::Input::touchCount() == 1 && currentSelected) {
+    // Tap-to-spawn: one touch that has just been lifted, not over the interface, while a card is selected.
+    if (engine::Input::touchCount() == 1) {
         const engine::Touch& touch = engine::Input::GetTouch(0);
-        if (touch.phase == engine::TouchPhase::Ended) {
+        if (touch.phase == engine::TouchPhase::Ended && !Utils::IsPointerOverUIObject(touch.fingerId) &&
+            currentSelected) {
             engine::Debug::Log("Touch");
             engine::Camera* camera = cam.get();
             const SpawnArea* area = map ? map->Area(0) : nullptr;

@@ -47,18 +47,17 @@ engine::Routine GameManager::UnitDeadRoutine(engine::Ref<EntityController> unit,
             engine::TransformTweens::Move(holder->transform(), originalCamPos, delay);
         if (engine::Camera* camera = cam.get())
             engine::TransformTweens::LocalMove(*camera->transform(), glm::vec3(0.0f), delay);
-        if (engine::GameObject* fade = fadeImage.get()) {
-            fade->SetActive(true);
-            engine::Ref<GameManager> self(this);
-            engine::Ref<engine::GameObject> fadeRef(fade);
-            engine::Tweens::To([self] { return self ? self->fadeAlpha : 0.0f; },
-                               [self](float a) {
-                                   if (self) self->fadeAlpha = a;
+        if (engine::Image* fade = fadeImage.get()) {
+            fade->gameObject()->SetActive(true);
+            engine::Ref<engine::Image> fadeRef(fade);
+            engine::Tweens::To([fadeRef] { return fadeRef ? fadeRef->color.a : 0.0f; },
+                               [fadeRef](float a) {
+                                   if (engine::Image* image = fadeRef.get()) image->color.a = a;
                                },
                                0.8f, delay)
-                .SetTarget(Life())
+                .SetTarget(fade->Life())
                 .OnComplete([fadeRef] {
-                    if (engine::GameObject* object = fadeRef.get()) object->SetActive(false);
+                    if (engine::Image* image = fadeRef.get()) image->gameObject()->SetActive(false);
                 });
         }
         if (IngameUI* hud = ingameUI.get()) hud->RecycleAllHealthBar();
@@ -74,7 +73,7 @@ engine::Routine GameManager::UnitDeadRoutine(engine::Ref<EntityController> unit,
     }
     co_await engine::WaitForSeconds{delay};
     if (EntityController* dead = unit.get()) dead->gameObject()->SetActive(false);
-    fadeAlpha = 0.0f;
+    if (engine::Image* fade = fadeImage.get()) fade->color.a = 0.0f;
     if (!isBase) co_return;
     if (isCampaign) {
         GameTrace::MatchEnd(team != 0 ? 0 : 1, true);

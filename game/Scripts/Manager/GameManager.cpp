@@ -43,8 +43,8 @@ void GameManager::Start() {
 
 void GameManager::Init(bool campaign) {
     isCampaign = campaign;
-    if (engine::GameObject* label = glyrCurrency.get()) label->SetActive(campaign);
-    if (engine::GameObject* fade = fadeImage.get()) fade->SetActive(false);
+    if (engine::Text* label = glyrCurrency.get()) label->gameObject()->SetActive(campaign);
+    if (engine::Image* fade = fadeImage.get()) fade->gameObject()->SetActive(false);
     GameData* gd = data();
     if (!gd) {
         engine::Debug::LogError("GameManager: no gameData set on " + gameObject()->Path());
@@ -198,7 +198,7 @@ void GameManager::UpdateCurrency(float amount) {
 }
 
 void GameManager::ShowCurrency(float purse) {
-    currencyText = engine::FloatToString(std::floor(purse));
+    if (engine::Text* label = glyrCurrency.get()) label->text = engine::FloatToString(std::floor(purse));
 }
 
 void GameManager::SetPause(bool pause) {

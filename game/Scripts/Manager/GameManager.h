@@ -16,6 +16,9 @@
 #include "engine/reflect/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Routine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 class AbilityBehaviour;
 class EntityController;
@@ -60,13 +63,13 @@ public:
     engine::Ref<StageUI> stageUI;
     engine::Ref<WinUI> winUI;
     engine::Ref<LoseUI> loseUI;
-    engine::Ref<engine::GameObject> fadeImage;    // full-screen fade; its alpha is fadeAlpha
-    engine::Ref<engine::GameObject> glyrCurrency; // the purse label; its text is currencyText
-    int abilityHitMask = 0;                       // layers ability hitboxes search (bit per layer)
-    int enviromentMask = 0;                       // not read by the game
-    engine::Ref<engine::Camera> cam;              // child of camHolder
-    engine::Ref<engine::GameObject> canvas;       // the HUD canvas
-    engine::Ref<engine::GameObject> camHolder;    // the camera rig
+    engine::Ref<engine::Image> fadeImage;      // full-screen fade over the map when a base dies
+    engine::Ref<engine::Text> glyrCurrency;    // the purse label of the current stage
+    int abilityHitMask = 0;                    // layers ability hitboxes search (bit per layer)
+    int enviromentMask = 0;                    // not read by the game
+    engine::Ref<engine::Camera> cam;           // child of camHolder
+    engine::Ref<engine::Canvas> canvas;        // the HUD canvas
+    engine::Ref<engine::GameObject> camHolder; // the camera rig
     engine::Prefab<EntityDrop> entityDropPrefab;
     glm::vec3 originalCamPos{0.0f}; // camHolder's world position when the manager starts
     float maxBoostTime = 0.0f;
@@ -74,10 +77,6 @@ public:
     bool isBoostTime = false;
     bool isPause = false;
     bool isScrolling = false;
-
-    // Stand-ins for the fade image's colour alpha and the purse label's text until the ui module exists.
-    float fadeAlpha = 0.0f;
-    std::string currencyText;
 
     template <class V>
     void Reflect(V& v) {
@@ -116,8 +115,6 @@ public:
         v("isBoostTime", isBoostTime);
         v("isPause", isPause);
         v("isScrolling", isScrolling);
-        v("fadeAlpha", fadeAlpha);
-        v("currencyText", currencyText);
     }
 
     // The data asset, or null when the scene names none (logged once by the callers that need it).

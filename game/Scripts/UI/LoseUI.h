@@ -1,12 +1,8 @@
 #pragma once
-#include "Scripts/UI/EndScreen.h"
+#include "Scripts/UI/MatchEndUI.h"
 
-// The defeat screen: the reward goes into the purse of the stage just lost.
-class LoseUI : public EndScreen {
+// The defeat screen of a campaign match: the reward goes into the purse of the stage just lost.
+class LoseUI : public MatchEndUI {
 public:
-    template <class V>
-    void Reflect(V& v) {
-        EndScreen::Reflect(v);
-    }
     void Init(GameManager& gameManager);
 };

@@ -1,12 +1,9 @@
 #pragma once
-#include "Scripts/UI/EndScreen.h"
+#include "Scripts/UI/MatchEndUI.h"
 
-// The victory screen: a first clear unlocks and selects the next stage before the reward is paid.
-class WinUI : public EndScreen {
+// The victory screen of a campaign match: a first clear unlocks and selects the next stage, then the
+// reward goes into the purse of the stage that is current afterwards.
+class WinUI : public MatchEndUI {
 public:
-    template <class V>
-    void Reflect(V& v) {
-        EndScreen::Reflect(v);
-    }
     void Init(GameManager& gameManager);
 };

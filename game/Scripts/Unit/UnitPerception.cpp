@@ -10,85 +10,159 @@
 
 namespace {
 
-struct Entry {
-    EntityController* unit;
-    glm::vec3 position;
-    float radius;
-    int index; // in the manager's list
-};
+bool Finite(const glm::vec3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 struct Grid {
     const void* list = nullptr;
     size_t listSize = 0;
     uint64_t frame = std::numeric_limits<uint64_t>::max();
+    uint64_t ancestorMoves = 0; // Transform::AncestorMoves() when built
+    size_t movesSeen = 0;       // entries of Transform::MovedWatched() taken in
     bool valid = false;
 
-    std::vector<Entry> entries;     // finite positions only, in list order
-    std::vector<int> cellStart;     // per cell, first slot in cellEntries; one extra at the end
-    std::vector<Entry> cellEntries; // the entries grouped by cell, in list order within each cell
-    std::vector<int> cellOf;        // cell of each entry
+    // Per list index: the transform watched for it, its slot in the cells (-1: none) and whether it is loose.
+    std::vector<const engine::Transform*> watched;
+    std::vector<int> slotOf;
+    std::vector<uint8_t> isLoose;
+    // The cells' copies, grouped by cell, in list order within each cell (one array per field, so the
+    // distance test streams through them).
+    std::vector<int> cellStart; // per cell, first slot; one extra at the end
+    std::vector<float> px, py, pz, radius;
+    std::vector<int> index;
+    std::vector<EntityController*> unit;
+    // Loose units, tested on their live state by every detection: moved or destroyed since the build, or
+    // with an infinite agent radius. List indices, in the order they came loose.
+    std::vector<int> loose;
     // The hits of one detection by list index: a bit per index, the distance and unit beside it. Reading the
     // bits in order gives the hits in list order without sorting.
-    std::vector<int> order; // build scratch
     std::vector<uint64_t> hitBits;
     std::vector<float> hitD2;
     std::vector<EntityController*> hitUnit;
+    // Build scratch.
+    std::vector<int> cellOfIndex, fill;
 
     float minX = 0.0f, minZ = 0.0f, cellSize = 6.0f, maxRadius = 0.0f;
     int nx = 1, nz = 1;
 
     void Build(const std::vector<engine::Ref<EntityController>>& units) {
-        entries.clear();
+        engine::Transform::StartWatchRound();
+        ancestorMoves = engine::Transform::AncestorMoves();
+        movesSeen = 0;
+        const size_t n = units.size();
+        watched.assign(n, nullptr);
+        slotOf.assign(n, -1);
+        isLoose.assign(n, 0);
+        loose.clear();
+        cellOfIndex.assign(n, -1);
+        px.resize(n);
+        py.resize(n);
+        pz.resize(n);
+        radius.resize(n);
+        index.resize(n);
+        unit.resize(n);
         maxRadius = 0.0f;
         float maxX = -std::numeric_limits<float>::infinity(), maxZ = maxX;
         minX = std::numeric_limits<float>::infinity();
         minZ = minX;
-        for (size_t i = 0; i < units.size(); ++i) {
+        // First the copies in list order (px.. at the list index), then they are placed by cell.
+        size_t placed = 0;
+        for (size_t i = 0; i < n; ++i) {
             EntityController* u = units[i].get();
             if (!u) continue;
-            const glm::vec3 p = u->transform()->position();
+            engine::Transform& t = *u->transform();
+            t.Watch(static_cast<int32_t>(i));
+            watched[i] = &t;
+            const glm::vec3 p = t.position();
             // A non-finite position never passes the distance test, either way round.
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+            if (!Finite(p)) continue;
             const float r = u->AgentRadius();
-            entries.push_back({u, p, r, static_cast<int>(i)});
-            if (std::isfinite(r)) maxRadius = std::max(maxRadius, std::fabs(r));
+            if (std::isinf(r)) {
+                MakeLoose(static_cast<int>(i));
+                continue;
+            }
+            px[i] = p.x;
+            py[i] = p.y;
+            pz[i] = p.z;
+            radius[i] = r;
+            cellOfIndex[i] = 0;
+            ++placed;
+            if (!std::isnan(r)) maxRadius = std::max(maxRadius, std::fabs(r));
             minX = std::min(minX, p.x);
             minZ = std::min(minZ, p.z);
             maxX = std::max(maxX, p.x);
             maxZ = std::max(maxZ, p.z);
         }
-        if (entries.empty()) {
-            nx = nz = 1;
-            minX = minZ = 0.0f;
-        }
+        if (placed == 0) minX = minZ = maxX = maxZ = 0.0f;
         cellSize = 6.0f;
-        const double spanX = entries.empty() ? 0.0 : static_cast<double>(maxX) - minX;
-        const double spanZ = entries.empty() ? 0.0 : static_cast<double>(maxZ) - minZ;
-        const double maxCells = 4.0 * static_cast<double>(entries.size()) + 64.0;
+        const double spanX = static_cast<double>(maxX) - minX;
+        const double spanZ = static_cast<double>(maxZ) - minZ;
+        const double maxCells = 4.0 * static_cast<double>(placed) + 64.0;
         while ((spanX / cellSize + 1.0) * (spanZ / cellSize + 1.0) > maxCells) cellSize *= 2.0f;
         nx = static_cast<int>(spanX / cellSize) + 1;
         nz = static_cast<int>(spanZ / cellSize) + 1;
 
         const size_t cells = static_cast<size_t>(nx) * static_cast<size_t>(nz);
         cellStart.assign(cells + 1, 0);
-        cellOf.resize(entries.size());
-        for (size_t e = 0; e < entries.size(); ++e) {
-            const int cx = Clamp(static_cast<int>((entries[e].position.x - minX) / cellSize), nx);
-            const int cz = Clamp(static_cast<int>((entries[e].position.z - minZ) / cellSize), nz);
-            cellOf[e] = cz * nx + cx;
-            ++cellStart[static_cast<size_t>(cellOf[e]) + 1];
+        for (size_t i = 0; i < n; ++i) {
+            if (cellOfIndex[i] < 0) continue;
+            // The same cell function as the queries, so a unit always lies in a cell its neighbours test.
+            cellOfIndex[i] = CellIndex(pz[i], minZ, nz) * nx + CellIndex(px[i], minX, nx);
+            ++cellStart[static_cast<size_t>(cellOfIndex[i]) + 1];
         }
         for (size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
-        cellEntries.resize(entries.size());
-        order.assign(cellStart.begin(), cellStart.end() - 1);
-        for (size_t e = 0; e < entries.size(); ++e)
-            cellEntries[static_cast<size_t>(order[static_cast<size_t>(cellOf[e])]++)] = entries[e];
-        hitBits.assign((units.size() + 63) / 64, 0u);
-        hitD2.resize(units.size());
-        hitUnit.resize(units.size());
+        // Counting sort by cell, stable: list order within each cell. The copies move from the list-index
+        // slots to the cell slots through the scratch below.
+        fill.assign(cellStart.begin(), cellStart.end() - 1);
+        scratchX.resize(n);
+        scratchY.resize(n);
+        scratchZ.resize(n);
+        scratchR.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            if (cellOfIndex[i] < 0) continue;
+            const auto slot = static_cast<size_t>(fill[static_cast<size_t>(cellOfIndex[i])]++);
+            scratchX[slot] = px[i];
+            scratchY[slot] = py[i];
+            scratchZ[slot] = pz[i];
+            scratchR[slot] = radius[i];
+            index[slot] = static_cast<int>(i);
+            unit[slot] = units[i].get();
+            slotOf[i] = static_cast<int>(slot);
+        }
+        px.swap(scratchX);
+        py.swap(scratchY);
+        pz.swap(scratchZ);
+        radius.swap(scratchR);
+        hitBits.assign((n + 63) / 64, 0u);
+        hitD2.resize(n);
+        hitUnit.resize(n);
     }
 
-    static int Clamp(int value, int count) { return value < 0 ? 0 : (value >= count ? count - 1 : value); }
+    void MakeLoose(int i) {
+        if (isLoose[static_cast<size_t>(i)]) return;
+        isLoose[static_cast<size_t>(i)] = 1;
+        loose.push_back(i);
+    }
+
+    // Takes in the moves noted since the last look: each moved unit leaves its cell (its copy can no longer
+    // pass) and is tested live from now on.
+    void CatchUp() {
+        const auto moved = engine::Transform::MovedWatched();
+        for (; movesSeen < moved.size(); ++movesSeen) {
+            const engine::Transform::WatchedMove& m = moved[movesSeen];
+            const auto i = static_cast<size_t>(m.tag);
+            if (m.tag < 0 || i >= watched.size() || watched[i] != m.transform) continue;
+            if (const int slot = slotOf[i]; slot >= 0) {
+                px[static_cast<size_t>(slot)] = std::numeric_limits<float>::quiet_NaN();
+                slotOf[i] = -1;
+            }
+            MakeLoose(m.tag);
+        }
+    }
+
+    std::vector<float> scratchX, scratchY, scratchZ, scratchR;
+
     int CellIndex(float value, float origin, int count) const {
         const float c = std::floor((value - origin) / cellSize);
         if (!(c > 0.0f)) return 0; // also NaN
@@ -103,10 +177,6 @@ Grid& TheGrid() {
 }
 
 } // namespace
-
-void UnitPerception::Invalidate() {
-    TheGrid().valid = false;
-}
 
 void UnitPerception::DetectAll(EntityController& self,
                                const std::vector<engine::Ref<EntityController>>& units) {
@@ -131,12 +201,15 @@ void UnitPerception::DetectAll(EntityController& self,
 void UnitPerception::Detect(EntityController& self, const std::vector<engine::Ref<EntityController>>& units) {
     Grid& g = TheGrid();
     const uint64_t frame = engine::Time::frameCount();
-    if (!g.valid || g.frame != frame || g.list != &units || g.listSize != units.size()) {
+    if (!g.valid || g.frame != frame || g.list != &units || g.listSize != units.size() ||
+        g.ancestorMoves != engine::Transform::AncestorMoves()) {
         g.Build(units);
         g.valid = true;
         g.frame = frame;
         g.list = &units;
         g.listSize = units.size();
+    } else {
+        g.CatchUp();
     }
 
     const glm::vec3 p = self.transform()->position();
@@ -147,14 +220,28 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
     uint64_t* hitBits = g.hitBits.data();
     float* hitD2 = g.hitD2.data();
     EntityController** hitUnit = g.hitUnit.data();
-    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && !std::isnan(range) &&
-        !g.entries.empty()) {
+    const auto note = [&](size_t index, float d2, bool hit, EntityController* u) {
+        const size_t word = index >> 6;
+        hitBits[word] |= uint64_t{hit} << (index & 63u);
+        hitD2[index] = d2;
+        hitUnit[index] = u;
+        firstWord = std::min(firstWord, word);
+        lastWord = std::max(lastWord, word);
+        count += hit;
+    };
+    if (Finite(p) && !std::isnan(range) && g.cellStart.back() > 0) {
         // Reach along x and z, padded: the exact test below decides, the grid only has to miss nothing.
         const double rr = static_cast<double>(std::fabs(rS)) + g.maxRadius;
         const double reach = std::sqrt(static_cast<double>(range) * range + rr * rr) * 1.001 + 1e-3;
         const float fr = reach > 1e30 ? std::numeric_limits<float>::infinity() : static_cast<float>(reach);
         const int x0 = g.CellIndex(p.x - fr, g.minX, g.nx), x1 = g.CellIndex(p.x + fr, g.minX, g.nx);
         const int z0 = g.CellIndex(p.z - fr, g.minZ, g.nz), z1 = g.CellIndex(p.z + fr, g.minZ, g.nz);
+        const float* px = g.px.data();
+        const float* py = g.py.data();
+        const float* pz = g.pz.data();
+        const float* radius = g.radius.data();
+        const int* index = g.index.data();
+        EntityController* const* unit = g.unit.data();
         for (int cz = z0; cz <= z1; ++cz) {
             // The row's x reach: the reach circle is narrower at the rows away from the unit's own.
             int rx0 = x0, rx1 = x1;
@@ -169,26 +256,25 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
                 rx0 = std::max(x0, g.CellIndex(p.x - half, g.minX, g.nx));
                 rx1 = std::min(x1, g.CellIndex(p.x + half, g.minX, g.nx));
             }
-            for (int cx = rx0; cx <= rx1; ++cx) {
-                const size_t cell = static_cast<size_t>(cz * g.nx + cx);
-                const Entry* e = g.cellEntries.data() + g.cellStart[cell];
-                const Entry* end = g.cellEntries.data() + g.cellStart[cell + 1];
-                for (; e != end; ++e) {
-                    // The distance test on the grid's copy, without a branch (passes and misses alternate
-                    // unpredictably in a crowd): the slot of every tested entry is written, only the bit
-                    // says it is a hit. The dead flag is read from the hits below, in one run of reads.
-                    const float d2 = engine::SqrDistance(e->position, p);
-                    const uint64_t hit = InRange(d2, e->radius, rS, range) ? 1u : 0u;
-                    const size_t index = static_cast<size_t>(e->index), word = index >> 6;
-                    hitBits[word] |= hit << (index & 63u);
-                    hitD2[index] = d2;
-                    hitUnit[index] = e->unit;
-                    firstWord = std::min(firstWord, word);
-                    lastWord = std::max(lastWord, word);
-                    count += hit;
-                }
+            // The cells of a row are side by side in the slots: one run from the first to the last.
+            const auto begin = static_cast<size_t>(g.cellStart[static_cast<size_t>(cz * g.nx + rx0)]);
+            const auto end = static_cast<size_t>(g.cellStart[static_cast<size_t>(cz * g.nx + rx1) + 1]);
+            for (size_t s = begin; s < end; ++s) {
+                // The distance test on the grid's copy, without a branch (passes and misses alternate
+                // unpredictably in a crowd): the slot of every tested unit is written, only the bit says it
+                // is a hit. The dead flag is read from the hits below, in one run of reads.
+                const float dx = px[s] - p.x, dy = py[s] - p.y, dz = pz[s] - p.z;
+                const float d2 = dx * dx + dy * dy + dz * dz;
+                note(static_cast<size_t>(index[s]), d2, InRange(d2, radius[s], rS, range), unit[s]);
             }
         }
+    }
+    // Loose units last, so their live test overrides the stale copy of their old cell.
+    for (const int i : g.loose) {
+        EntityController* u = units[static_cast<size_t>(i)].get();
+        if (!u) continue;
+        const float d2 = engine::SqrDistance(u->transform()->position(), p);
+        note(static_cast<size_t>(i), d2, InRange(d2, u->AgentRadius(), rS, range), u);
     }
     // In list order: the set bits from the lowest index up (each index is hit at most once), cleared behind;
     // dead units dropped.

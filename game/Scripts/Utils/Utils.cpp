@@ -1,5 +1,9 @@
 #include "Scripts/Utils/Utils.h"
 
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+
 #include <cmath>
 
 #include "Scripts/Ability/Ability.h"
@@ -109,4 +113,21 @@ float Utils::GetRealCost(float baseValue, float multiPerLevel, float currentLeve
     const float factor = std::pow(multiPerLevel, currentLevel);
     const float price = factor * baseValue;
     return std::floor(price);
+}
+
+bool Utils::IsPointerOverUIObject() {
+    std::vector<engine::Graphic*> results;
+    engine::EventSystem::RaycastAll(engine::Input::mousePosition(), results);
+    return !results.empty();
+}
+
+bool Utils::IsPointerOverUIObject(int fingerId) {
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        const engine::Touch& touch = engine::Input::GetTouch(i);
+        if (touch.fingerId != fingerId) continue;
+        std::vector<engine::Graphic*> results;
+        engine::EventSystem::RaycastAll(touch.position, results);
+        return !results.empty();
+    }
+    return false;
 }

@@ -65,6 +65,12 @@ public:
         }
     }
 
+    // Whether the pointer (the mouse position) is over a widget that takes presses, asked of the event
+    // system's ray-cast.
+    static bool IsPointerOverUIObject();
+    // The same for a current touch, by finger id (false when no such touch).
+    static bool IsPointerOverUIObject(int fingerId);
+
     // Stage-boost price of a level: floor(multiPerLevel ^ currentLevel * baseValue), all in float.
     static float GetRealCost(float baseValue, float multiPerLevel, float currentLevel);
 

@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/World.h"
@@ -86,6 +89,112 @@ TEST_F(TransformTest, ReparentingUnderInactiveParentDisables) {
     EXPECT_FALSE(child->activeInHierarchy());
     child->transform().SetParent(nullptr);
     EXPECT_TRUE(child->activeInHierarchy());
+}
+
+TEST_F(TransformTest, WatchNotesWhatCanMoveAWatchedTransform) {
+    auto& map = GameObject::Create("map")->transform();
+    auto& unit = GameObject::Create("unit", &map)->transform();
+    auto& part = GameObject::Create("part", &unit)->transform();
+    auto& other = GameObject::Create("other")->transform();
+    unit.Watch(7);
+    auto moved = [&] {
+        const auto list = engine::Transform::MovedWatched();
+        return list.size() == 1 && list[0].transform == &unit && list[0].tag == 7;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool listsUnit;
+        bool ancestorMove;
+    };
+    const std::vector<Case> cases = {
+        {"own position",
+         [&] {
+             unit.SetPosition({1, 0, 0});
+         },
+         true, false},
+        {"own local position",
+         [&] {
+             unit.SetLocalPosition({2, 0, 0});
+         },
+         true, false},
+        {"own translate",
+         [&] {
+             unit.Translate({0, 0, 1});
+         },
+         true, false},
+        {"own position and rotation",
+         [&] {
+             unit.SetLocalPositionAndRotation({0, 0, 0}, {1, 0, 0, 0});
+         },
+         true, false},
+        {"own rotation", [&] { unit.SetRotation(glm::quat(glm::vec3(0, 1, 0))); }, false, false},
+        {"own scale",
+         [&] {
+             unit.SetLocalScale({2, 2, 2});
+         },
+         false, false},
+        {"own look-at",
+         [&] {
+             unit.LookAt({5, 0, 5});
+         },
+         false, false},
+        {"a child's position",
+         [&] {
+             part.SetLocalPosition({0, 3, 0});
+         },
+         false, false},
+        {"another object",
+         [&] {
+             other.SetPosition({9, 9, 9});
+         },
+         false, false},
+        {"the parent's position",
+         [&] {
+             map.SetPosition({0, 0, 4});
+         },
+         false, true},
+        {"the parent's rotation",
+         [&] {
+             map.Rotate({0, 1, 0}, 30.0f);
+         },
+         false, true},
+        {"the parent's scale",
+         [&] {
+             map.SetLocalScale({3, 3, 3});
+         },
+         false, true},
+        {"a new parent", [&] { unit.SetParent(&other, false); }, true, false},
+        {"the new parent's position",
+         [&] {
+             other.SetPosition({1, 1, 1});
+         },
+         false, true},
+        {"destruction", [&] { GameObject::Destroy(unit.gameObject()); }, true, false},
+    };
+    for (const Case& c : cases) {
+        engine::Transform::StartWatchRound();
+        const uint64_t ancestorMoves = engine::Transform::AncestorMoves();
+        c.write();
+        EXPECT_EQ(moved(), c.listsUnit) << c.what;
+        if (!c.listsUnit) {
+            EXPECT_TRUE(engine::Transform::MovedWatched().empty()) << c.what;
+        }
+        EXPECT_EQ(engine::Transform::AncestorMoves() != ancestorMoves, c.ancestorMove) << c.what;
+    }
+}
+
+TEST_F(TransformTest, WatchListsATransformOncePerRound) {
+    auto& unit = GameObject::Create("unit")->transform();
+    unit.Watch(3);
+    engine::Transform::StartWatchRound();
+    unit.SetPosition({1, 0, 0});
+    unit.SetPosition({2, 0, 0});
+    EXPECT_EQ(engine::Transform::MovedWatched().size(), 1u);
+    engine::Transform::StartWatchRound();
+    EXPECT_TRUE(engine::Transform::MovedWatched().empty());
+    unit.SetPosition({3, 0, 0});
+    EXPECT_EQ(engine::Transform::MovedWatched().size(), 1u);
 }
 
 } // namespace

@@ -167,6 +167,18 @@ TEST_F(LocalizationTest, BadTableTextNamesFileAndEntry) {
     }
 }
 
+TEST_F(LocalizationTest, ShortRowsGetEmptyCellsThatFallBackToTheFirstLocale) {
+    std::string error;
+    ASSERT_TRUE(Localization::LoadTable("T", "key,en,vi,fr\nshort_row_key,Only English\n", "T.csv", error))
+        << error;
+    const StringTable* table = Localization::Table("T");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->entries.count("short_row_key"), 1u);
+    EXPECT_EQ(table->entries.at("short_row_key"), (std::vector<std::string>{"Only English", "", ""}));
+    ASSERT_TRUE(Localization::SetLocale("fr"));
+    EXPECT_EQ(Localization::GetString("T", "short_row_key"), "Only English");
+}
+
 TEST_F(LocalizationTest, BadLocalesTextNamesField) {
     struct Case {
         const char* json;

@@ -16,6 +16,9 @@ namespace {
 
 enum class Kind { Small = 0, Large = 1 };
 ENGINE_ENUM_NAMES(Kind, {Kind::Small, "Small"}, {Kind::Large, "Large"})
+enum class Senses { None = 0, Sight = 1, Smell = 2 };
+ENGINE_ENUM_NAMES(Senses, {Senses::None, "None"}, {Senses::Sight, "Sight"}, {Senses::Smell, "Smell"})
+ENGINE_ENUM_FLAGS(Senses)
 
 struct Stats {
     float hp = 0;
@@ -30,9 +33,11 @@ struct Stats {
 class Part : public Component {
 public:
     int index = 0;
+    Senses senses = Senses::None;
     template <class V>
     void Reflect(V& v) {
         v("index", index);
+        v("senses", senses);
     }
 };
 
@@ -103,6 +108,15 @@ TEST_F(TemplateTest, InstantiateTwiceGivesCopiesWhoseReferencesPointIntoEachCopy
     EXPECT_NE(a->GetComponent<Body>()->head.get(), b->GetComponent<Body>()->head.get());
 }
 
+TEST_F(TemplateTest, FlagSetsTakeAnyCombinationAndSingleValuesTheirMembers) {
+    GameObject* object = InstantiateJson(
+        Json::parse(R"({"name":"U","components":[{"type":"Part","senses":3},{"type":"Body","kind":1}]})"),
+        "unit.json");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetComponent<Part>()->senses, static_cast<Senses>(3));
+    EXPECT_EQ(object->GetComponent<Body>()->kind, Kind::Large);
+}
+
 TEST_F(TemplateTest, LiveCopyKeepsFieldsAndRelativeReferences) {
     GameObject* original = InstantiateJson(UnitDescription(), "unit.json");
     original->GetComponent<Body>()->stats.hp = 7.0f;
@@ -139,6 +153,22 @@ TEST_F(TemplateTest, BadTemplatesNameFileObjectAndField) {
          "unit.json: U: components[0](Part).index: integer out of range"},
         {R"({"name":"U","components":[{"type":"Part","index":-2147483649}]})",
          "unit.json: U: components[0](Part).index: integer out of range"},
+        {R"({"name":"U","layer":4294967297})", "unit.json: U: layer: expected an integer 0..31"},
+        {R"({"name":"U","transform":{"scale":1e300}})", "unit.json: U: transform.scale: number out of range"},
+        {R"({"name":"U","transform":{"position":[0,1e39,0]}})",
+         "unit.json: U: transform.position: number out of range for a float"},
+        {R"({"name":"U","transform":{"rotation":[0,0,0,0]}})",
+         "unit.json: U: transform.rotation: a quaternion needs a finite, non-zero length"},
+        {R"({"name":"U","components":[{"type":"Body","kind":99}]})",
+         "unit.json: U: components[0](Body).kind: 99 is not one of Small, Large"},
+        {R"({"name":"U","components":[{"type":"Body","kind":-1}]})",
+         "unit.json: U: components[0](Body).kind: -1 is not one of Small, Large"},
+        {R"({"name":"U","components":[{"type":"Body","kind":"7"}]})",
+         "unit.json: U: components[0](Body).kind: 7 is not one of Small, Large"},
+        {R"({"name":"U","components":[{"type":"Body","kind":4294967297}]})",
+         "unit.json: U: components[0](Body).kind: integer out of range"},
+        {R"({"name":"U","components":[{"type":"Part","senses":4294967296}]})",
+         "unit.json: U: components[0](Part).senses: integer out of range"},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -108,6 +108,13 @@ TEST_F(ScriptActionTest, BadWidgetActionsFailWithTheReason) {
     // A click on a non-interactable button is a real press that does nothing.
     EXPECT_EQ(RunScript(R"({"t":0,"do":"click","path":"Canvas/StageUI/btnPlay"})"), "");
     EXPECT_EQ(clicks, 0);
+    // A click on a hidden button presses nothing and is no script error.
+    play->interactable = true;
+    play->gameObject()->SetActive(false);
+    EXPECT_EQ(RunScript(R"({"t":0,"do":"click","path":"Canvas/StageUI/btnPlay"})"), "");
+    play->gameObject()->SetActive(true);
+    Step(3);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(ScriptActionTest, TheDumpShowsEveryWidgetsState) {

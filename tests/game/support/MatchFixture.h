@@ -9,6 +9,7 @@
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/UI/Ingame/IGCardUI.h"
 #include "Scripts/UI/Ingame/IngameUI.h"
+#include "Scripts/UI/StageSelect/StageUI.h"
 #include "Scripts/Unit/EntityController.h"
 #include "engine/app/Boot.h"
 #include "engine/core/World.h"
@@ -16,6 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Asset.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 namespace gametest {
@@ -35,6 +37,7 @@ protected:
         UserData::stages.clear();
         UserData::currentStageIndex = 0;
         UserData::currentStageUnlocked = 0;
+        UserData::remainBoostTime = 0.0f;
         UserData::Init(*gm->data());
         Step(); // the manager starts
     }
@@ -83,8 +86,24 @@ protected:
         gm->Init(true);
         RunFor(0.6f);
         gm->stage.waves = std::move(waves);
+        // What the Play press does: the stage select goes, the battle starts.
+        if (gm->stageUI) gm->stageUI->gameObject()->SetActive(false);
         gm->StartBattle(true);
     }
+    // A finger press and release on a screen point through the event system (a click on whatever widget is
+    // on top there, or a tap on the world).
+    void TapScreen(glm::vec2 point, int finger = 0) {
+        engine::Input::InjectTouch(finger, engine::TouchPhase::Began, point);
+        Step();
+        engine::Input::InjectTouch(finger, engine::TouchPhase::Ended, point);
+        Step();
+    }
+    // A click at the centre of a widget, as a player's finger would.
+    void ClickWidget(const engine::GameObject& widget) {
+        TapScreen(engine::ComputeUiNode(widget).ScreenRectPixels().center());
+    }
+    void ClickWidget(const engine::Component& widget) { ClickWidget(*widget.gameObject()); }
+    glm::vec2 ScreenOf(const glm::vec3& world) { return glm::vec2(gm->cam->WorldToScreenPoint(world)); }
     glm::vec3 Area0Centre() { return map().spawnAreas[0].spawnPoints[0]->transform().position(); }
 
     GameManager* gm = nullptr;

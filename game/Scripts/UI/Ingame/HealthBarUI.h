@@ -1,24 +1,25 @@
 #pragma once
-#include <glm/glm.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
-// The health bar that floats over a unit. Until the user-interface widgets exist, the bar's rectangle is its
-// anchored position and the fill image is its fill amount; both are plain fields the HUD will draw from.
+// The health bar that floats over a unit or base. Units place it by writing its anchored position (the
+// template sits at the bottom-left corner of a holder that covers the screen) and fill it with their hp
+// fraction; the frame and fill show only while the unit is hurt.
 class HealthBarUI : public engine::Component {
 public:
-    glm::vec2 anchoredPosition{0.0f};        // stands for rectTransform.anchoredPosition (pixels / scale)
+    engine::Ref<engine::RectTransform> rectTransform;
     engine::Ref<engine::GameObject> content; // frame and fill: active only while the fraction is below 1
-    float fillAmount = 1.0f;                 // stands for hpFill.fillAmount, kept within [0, 1]
-    engine::Ref<engine::GameObject> icon;    // the marker of a base's bar
+    engine::Ref<engine::Image> hpFill;
+    engine::Ref<engine::Image> icon; // the marker of a base's bar, shown through its own object
 
     template <class V>
     void Reflect(V& v) {
-        v("anchoredPosition", anchoredPosition);
+        v("rectTransform", rectTransform);
         v("content", content);
-        v("fillAmount", fillAmount);
+        v("hpFill", hpFill);
         v("icon", icon);
     }
 

@@ -16,11 +16,9 @@ public:
     }
 
     void Start() override;
-};
 
-// The home screen's own component; it has no behaviour.
-class HomeUI : public engine::Component {
-public:
-    template <class V>
-    void Reflect(V&) {}
+private:
+    // The load a button started; until it completes the home scene stays, and further clicks are ignored.
+    bool loading = false;
+    void StartMode(bool isCampaign);
 };

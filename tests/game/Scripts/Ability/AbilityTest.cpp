@@ -64,7 +64,10 @@ TEST_F(AbilityTest, ReleaseCountsPosesAndParents) {
                           {2, false, SpawnPosition::TargetPosition, 0, 0},
                           {3, true, SpawnPosition::TargetPosition, 3, 3},
                           {3, true, SpawnPosition::Self, 2, 2},
-                          {3, true, SpawnPosition::AttackPosition, 1, 1}};
+                          {3, true, SpawnPosition::AttackPosition, 1, 1},
+                          // Counts beyond an int stop at the spawn limit instead of looping for ever.
+                          {2147483648.0f, true, SpawnPosition::Self, 2, 2},
+                          {1e30f, true, SpawnPosition::Self, 1, 1}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);

@@ -186,8 +186,44 @@ TEST_F(GameDataTest, BrokenCopiesFailWithAMessageNamingThePlace) {
         {"released ability without a template", [](Json& j) { j["abilityBehaviourData"].erase("meteor"); },
          "broken.json: unitInfoData.unit5.abilities[1]: ability \"meteor\" has no template in "
          "abilityBehaviourData"},
-        {"effect row of no ability", [](Json& j) { j["effects"][3]["id"] = "fireball"; },
-         "broken.json: effects[3].id: unknown ability \"fireball\""},
+        {"negative hp", [](Json& j) { j["unitInfoData"]["unit1"]["hp"] = -1; },
+         "broken.json: unitInfoData.unit1.hp: must be more than 0, is -1"},
+        {"no max hp", [](Json& j) { j["unitInfoData"]["unit2"]["maxHp"] = 0; },
+         "broken.json: unitInfoData.unit2.maxHp: must be more than 0, is 0"},
+        {"negative cost", [](Json& j) { j["unitInfoData"]["unit4"]["cost"] = -1e9; },
+         "broken.json: unitInfoData.unit4.cost: must be 0 or more, is -1e+09"},
+        {"speed beyond a float", [](Json& j) { j["unitInfoData"]["unit1"]["moveSpeed"] = 1e300; },
+         "broken.json: unitInfoData.unit1.moveSpeed: number out of range for a float"},
+        {"negative cooldown", [](Json& j) { j["unitInfoData"]["unit5"]["spawnCooldown"] = -1; },
+         "broken.json: unitInfoData.unit5.spawnCooldown: must be 0 or more, is -1"},
+        {"negative drop", [](Json& j) { j["unitInfoData"]["unit1"]["drop"] = -5; },
+         "broken.json: unitInfoData.unit1.drop: must be 0 or more, is -5"},
+        {"spawn count beyond the limit", [](Json& j) { j["unitInfoData"]["unit1"]["spawnCount"] = 1e9; },
+         "broken.json: unitInfoData.unit1.spawnCount: must be at most 1000, is 1000000000"},
+        {"negative range", [](Json& j) { j["abilityInfoData"]["arrow"]["range"] = -1; },
+         "broken.json: abilityInfoData.arrow.range: must be 0 or more, is -1"},
+        {"negative use rate", [](Json& j) { j["abilityInfoData"]["arrow"]["useRate"] = -0.5; },
+         "broken.json: abilityInfoData.arrow.useRate: must be 0 or more, is -0.5"},
+        {"instance count beyond the limit",
+         [](Json& j) { j["abilityInfoData"]["arrow"]["instanceCount"] = 2147483648.0; },
+         "broken.json: abilityInfoData.arrow.instanceCount: must be at most 1000, is 2147483648"},
+        {"wave amount beyond the limit",
+         [](Json& j) { j["stageData"][0]["waves"][0]["amount"] = 2147483647; },
+         "broken.json: stageData[0].waves[0].amount: must be at most 1000, is 2147483647"},
+        {"wave amount beyond an int", [](Json& j) { j["stageData"][0]["waves"][0]["amount"] = 4294967296.0; },
+         "broken.json: stageData[0].waves[0].amount: integer out of range"},
+        {"negative wave time", [](Json& j) { j["stageData"][0]["waves"][0]["time"] = -3; },
+         "broken.json: stageData[0].waves[0].time: must be 0 or more, is -3"},
+        {"negative boost price", [](Json& j) { j["buffData"]["boost_blades"]["upgradeCost"] = -80; },
+         "broken.json: buffData.boost_blades.upgradeCost: must be 0 or more, is -80"},
+        {"negative worker price", [](Json& j) { j["desiredWorkerWaitTimes"][1] = -10; },
+         "broken.json: desiredWorkerWaitTimes[1]: must be 0 or more, is -10"},
+        {"unit type number of no member", [](Json& j) { j["unitInfoData"]["unit1"]["type"] = 99; },
+         "broken.json: unitInfoData.unit1.type: 99 is not one of Passive, Aggressive, Worker, Base"},
+        {"rarity number of no member", [](Json& j) { j["unitInfoData"]["unit1"]["rarity"] = -1; },
+         "broken.json: unitInfoData.unit1.rarity: -1 is not one of Common, Rare, Epic, Legendary"},
+        {"modifier type number of no member", [](Json& j) { j["effects"][0]["mod"]["type"] = 7; },
+         "broken.json: effects[0].mod.type: 7 is not one of Flat, Percentage, Override"},
         {"boost slot without a boost", [](Json& j) { j["buffData"].erase("boost_haul"); },
          "broken.json: stageBuffs[2].id: unknown boost \"boost_haul\""},
         {"too few boost slots", [](Json& j) { j["stageBuffs"].erase(2); },
@@ -237,6 +273,18 @@ TEST_F(GameDataTest, BrokenCopiesFailWithAMessageNamingThePlace) {
     EXPECT_NE(error.find("no_such_data.json: cannot open file"), std::string::npos) << error;
 }
 
+TEST_F(GameDataTest, AnEffectRowOfNoAbilityIsReportedAndTheDataLoads) {
+    Json json = ContentJson();
+    json["effects"][3]["id"] = "fireball";
+    std::string error;
+    engine::LogCapture log;
+    auto data = GameData::FromJsonText(json.dump(), "changed.json", error);
+    ASSERT_NE(data, nullptr) << error;
+    ASSERT_EQ(log.CountErrors(), 1);
+    EXPECT_TRUE(log.Contains("changed.json: effects[3].id: unknown ability \"fireball\""));
+    EXPECT_EQ(data->effects.size(), json["effects"].size()) << "the row is kept and simply never read";
+}
+
 TEST_F(GameDataTest, GapsTheGameToleratesStillLoad) {
     struct Case {
         const char* name;
@@ -252,6 +300,16 @@ TEST_F(GameDataTest, GapsTheGameToleratesStillLoad) {
              j["effects"] = kept;
          }},
         {"members left out keep their defaults", [](Json& j) { j["unitInfoData"]["unit1"].erase("armor"); }},
+        {"a weakness instead of armor", [](Json& j) { j["unitInfoData"]["unit1"]["armor"] = -5; }},
+        {"no cap and no capacity",
+         [](Json& j) {
+             j["unitInfoData"]["unit2"]["spawnCap"] = 0;
+             j["unitInfoData"]["base"]["capacity"] = 0;
+         }},
+        {"tag bits no member names", [](Json& j) { j["unitInfoData"]["unit1"]["tag"] = 48; }},
+        {"a whole float in an integer field", [](Json& j) { j["stageData"][0]["waves"][0]["amount"] = 3.0; }},
+        {"the largest float as written",
+         [](Json& j) { j["unitInfoData"]["unit1"]["detectRange"] = 3.4028235e38; }},
     };
     for (const auto& c : cases) {
         Json json = ContentJson();

@@ -68,16 +68,17 @@ TEST_F(DeathTest, TheOpponentBaseFreezesTheMatchAndTheWinScreenPaysTheNextStageA
     EXPECT_FLOAT_EQ(gm->currentCoinDropped, 50.0f) << "the base's own drop is part of the reward";
     RunFor(4.9f);
     EXPECT_FALSE(gm->winUI->gameObject()->activeSelf());
-    EXPECT_GT(gm->fadeAlpha, 0.7f);
+    EXPECT_GT(gm->fadeImage->color.a, 0.7f);
     RunFor(0.2f);
     EXPECT_TRUE(gm->winUI->gameObject()->activeSelf());
     EXPECT_FALSE(gm->loseUI->gameObject()->activeSelf());
-    EXPECT_FLOAT_EQ(gm->fadeAlpha, 0.0f);
+    EXPECT_FLOAT_EQ(gm->fadeImage->color.a, 0.0f);
     EXPECT_EQ(UserData::currentStageUnlocked, 1);
     EXPECT_EQ(UserData::currentStageIndex, 1);
     EXPECT_FLOAT_EQ(UserData::stages[1].currentCoin, 53.0f);
     EXPECT_FLOAT_EQ(UserData::stages[0].currentCoin, 0.0f);
-    EXPECT_EQ(gm->winUI->glyrCoin, "+50");
+    ASSERT_TRUE(gm->winUI->glyrCoin);
+    EXPECT_EQ(gm->winUI->glyrCoin->text, "+50");
     EXPECT_NE(engine::PlayerPrefs::GetString("Stages", "").find("53.0"), std::string::npos) << "saved";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("CurrentStageUnlocked", 0), 1);
     EXPECT_TRUE(base1->gameObject()->activeSelf()) << "the win screen reset the map";
@@ -90,15 +91,15 @@ TEST_F(DeathTest, ABaseDeathBringsTheCameraHomeWhileTheScreenDarkens) {
     gm->camHolder->transform().SetPosition(home + glm::vec3(6, 0, 10));
     gm->cam->transform()->SetLocalPosition(glm::vec3(0, 0, 8));
     gm->KillUnit(*BaseOf(0), 5.0f);
-    EXPECT_TRUE(gm->fadeImage->activeSelf());
+    EXPECT_TRUE(gm->fadeImage->gameObject()->activeSelf());
     RunFor(2.5f);
-    EXPECT_GT(gm->fadeAlpha, 0.1f);
-    EXPECT_LT(gm->fadeAlpha, 0.8f);
+    EXPECT_GT(gm->fadeImage->color.a, 0.1f);
+    EXPECT_LT(gm->fadeImage->color.a, 0.8f);
     RunFor(2.55f);
     EXPECT_NEAR(glm::length(gm->camHolder->transform().position() - home), 0.0f, 1e-3f);
     EXPECT_NEAR(glm::length(gm->cam->transform()->localPosition()), 0.0f, 1e-3f);
-    EXPECT_FALSE(gm->fadeImage->activeSelf());
-    EXPECT_FLOAT_EQ(gm->fadeAlpha, 0.0f);
+    EXPECT_FALSE(gm->fadeImage->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(gm->fadeImage->color.a, 0.0f);
 }
 
 TEST_F(DeathTest, TheFirstOfTwoBaseDeathsDecides) {
@@ -114,7 +115,8 @@ TEST_F(DeathTest, TheFirstOfTwoBaseDeathsDecides) {
     EXPECT_EQ(UserData::currentStageUnlocked, 0);
     // The opponent base's drop came before the lose screen paid: the lost stage's purse gets it.
     EXPECT_FLOAT_EQ(UserData::stages[0].currentCoin, 50.0f);
-    EXPECT_EQ(gm->loseUI->glyrCoin, "+50");
+    ASSERT_TRUE(gm->loseUI->glyrCoin);
+    EXPECT_EQ(gm->loseUI->glyrCoin->text, "+50");
 }
 
 TEST_F(DeathTest, InVersusTheHomeSceneIsRequestedInstead) {

@@ -135,7 +135,7 @@ TEST_F(HeadlessMatchTest, VersusAgainstTheAIGoesToItsEndAndTheSameSeedGivesTheSa
     // The player sends a unit1 pair into area 0 every 8 seconds when the base can pay.
     for (int t = 8; t < 1200; t += 8) {
         script += "{\"t\":" + std::to_string(t) + ",\"do\":\"select_card\",\"slot\":0}\n";
-        script += "{\"t\":" + std::to_string(t) + ".5,\"do\":\"tap\",\"x\":640,\"y\":327}\n";
+        script += "{\"t\":" + std::to_string(t) + ".5,\"do\":\"tap\",\"x\":640,\"y\":342}\n";
     }
     const Run first = Play(script, 11, 1200.0);
     ASSERT_EQ(first.status, 0);

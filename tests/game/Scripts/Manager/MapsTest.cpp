@@ -12,7 +12,7 @@ TEST_F(MapsTest, CampaignEntrySlidesTheStageMapInAndSetsTheCards) {
     EXPECT_EQ(gm->currentMap->gameObject()->name, "map_grassland");
     EXPECT_TRUE(gm->isScrolling);
     EXPECT_NEAR(gm->currentMap->transform()->position().z, 50.0f, 1e-4f);
-    EXPECT_EQ(gm->currencyText, "0");
+    EXPECT_EQ(gm->glyrCurrency->text, "0");
     ASSERT_EQ(UserData::equippededUnits.size(), 6u);
     EXPECT_EQ(*UserData::equippededUnits[2], "unit5");
     RunFor(0.55f);
@@ -85,7 +85,7 @@ TEST_F(MapsTest, UpdateCurrencySetsTheCurrentPurseShowsItsFloorAndSaves) {
     gm->Init(true);
     gm->UpdateCurrency(12.75f);
     EXPECT_FLOAT_EQ(UserData::stages[0].currentCoin, 12.75f);
-    EXPECT_EQ(gm->currencyText, "12");
+    EXPECT_EQ(gm->glyrCurrency->text, "12");
     EXPECT_NE(engine::PlayerPrefs::GetString("Stages", "").find("12.75"), std::string::npos);
 }
 

@@ -55,6 +55,7 @@ TEST_F(WavesTest, PauseHoldsTheWaitAndAMapResetCancelsIt) {
 }
 
 TEST_F(WavesTest, SpeedUpShortensTheWaitInRealTime) {
+    UserData::remainBoostTime = 100.0f; // budget left: the HUD's ticker keeps the speed-up on
     StartCampaign(0, {Wave(10, "unit1", 1, false)});
     gm->inGame = false;
     gm->boostTimeScale = 2.0f;

@@ -1,0 +1,57 @@
+#include "Scripts/Debug/FrontEndScriptActions.h"
+
+#include "Scripts/Data/Enums.h"
+#include "Scripts/Manager/GameManager.h"
+#include "Scripts/Unit/EntityController.h"
+#include "engine/app/Script.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+bool ReadInt(const engine::Json& line, const char* key, int& out, std::string& error) {
+    auto it = line.find(key);
+    if (it == line.end() || !it->is_number_integer()) {
+        error = std::string("needs an integer \"") + key + "\"";
+        return false;
+    }
+    out = it->get<int>();
+    return true;
+}
+
+} // namespace
+
+void RegisterFrontEndScriptActions() {
+    engine::Script::RegisterAction("open_scene", [](const engine::Json& line, std::string& error) {
+        int index = 0;
+        if (!ReadInt(line, "index", index, error)) return false;
+        if (index < 0 || engine::SceneManager::SceneFile(index).empty()) {
+            error = "no scene with build index " + std::to_string(index);
+            return false;
+        }
+        engine::SceneManager::LoadSceneAsync(index);
+        return true;
+    });
+    engine::Script::RegisterAction("end_match", [](const engine::Json& line, std::string& error) {
+        int winner = 0;
+        if (!ReadInt(line, "winner", winner, error)) return false;
+        GameManager* manager = engine::World::Get().FindObjectOfType<GameManager>();
+        if (!manager || !manager->inGame) {
+            error = "no match is running";
+            return false;
+        }
+        for (const auto& unit : manager->currentUnits) {
+            EntityController* u = unit.get();
+            if (!u || u->isDead || u->baseInfo.type != UnitType::Base ||
+                !u->gameObject()->activeInHierarchy())
+                continue;
+            if ((winner == 0) == (u->teamIndex != 0)) {
+                u->currentInfo.hp = 0.0f;
+                u->Dead();
+                return true;
+            }
+        }
+        error = "the losing side has no live base";
+        return false;
+    });
+}
