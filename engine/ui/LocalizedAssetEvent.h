@@ -93,7 +93,7 @@ public:
     }
     void OnDisable() override { subscription.Reset(); }
 
-    void Update() {
+    void Update() override {
         const LocaleInfo* locale = Localization::FindLocale(Localization::SelectedLocale());
         if (!locale) return;
         const Asset<T> asset = localizedAsset.LoadAsset(*locale);

@@ -169,7 +169,7 @@ bool WriteAtlas(const std::vector<Tile>& tiles, const std::string& dir, std::str
         w.Key("rect")
             .BeginArray()
             .Value(left)
-            .Value(top + kTile - t.size)
+            .Value(top)
             .Value(t.size)
             .Value(t.size)
             .EndArray();

@@ -40,8 +40,10 @@ public:
     static inline std::vector<StageUserData> stages;
     static inline float remainBoostTime = 0.0f; // speed-up budget in seconds; never saved
 
-    // Loads the progress; writes nothing. A stored value that cannot be used is logged and replaced in memory
-    // by the fresh default, so a bad save never stops the boot.
+    // Loads the progress; a bad save never stops the boot. Members a stored record does not know are
+    // skipped; a stage entry that cannot be read starts over alone; values the game cannot produce are
+    // logged and replaced by the nearest valid one. Writes nothing, except when stored text cannot be read:
+    // it is logged, kept under "<key>.unreadable-<N>" and replaced in the store.
     static void Init(const GameData& gameData);
     static void SaveCurrentStageIndex();
     static void SaveCurrentStageUnlocked();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Scripts/Data/GameData.h"
+#include "Scripts/Data/SavedValues.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Debug.h"
@@ -21,7 +22,9 @@ void SoundManager::Init(std::shared_ptr<const GameData> data) {
     volumes.assign(3, 0.0f);
     for (int k = 0; k < 3; ++k) {
         const auto key = static_cast<SoundType>(k);
-        SetVolume(key, engine::PlayerPrefs::GetFloat(engine::EnumToString(key), 1.0f));
+        const std::string name = engine::EnumToString(key);
+        SetVolume(key,
+                  SavedValues::Volume(engine::PlayerPrefs::GetFloat(name, 1.0f), SavedValues::Where(name)));
     }
 }
 

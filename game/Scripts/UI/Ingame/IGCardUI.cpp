@@ -7,6 +7,7 @@
 #include "Scripts/Data/GameData.h"
 #include "Scripts/Data/UserData.h"
 #include "Scripts/Level/LevelMap.h"
+#include "Scripts/Localization/LocalizationExt.h"
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/UI/Ingame/IngameUI.h"
 #include "Scripts/UI/UISprites.h"
@@ -58,7 +59,7 @@ void IGCardUI::Init(GameManager& manager, const UnitInfo& record) {
             }
         }
     }
-    if (engine::LocalizedText* name = glyrName.get()) name->SetReference("LocalizationTable", info.id);
+    if (engine::LocalizedText* name = glyrName.get()) LocalizationExt::SetDefaultEntry(*name, info.id);
 }
 
 float IGCardUI::GetRealCost() const {

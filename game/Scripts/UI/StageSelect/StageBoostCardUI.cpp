@@ -4,9 +4,11 @@
 
 #include "Scripts/Data/GameData.h"
 #include "Scripts/Data/UserData.h"
+#include "Scripts/Localization/LocalizationExt.h"
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/UI/UISprites.h"
 #include "Scripts/Utils/Utils.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "engine/text/NumberText.h"
 
 namespace {
@@ -59,7 +61,7 @@ void StageBoostCardUI::Init(GameManager& manager, int slotIndex) {
         boost->effectsOfLevel[0].effects.empty())
         return; // the saved slots are checked against the data at load
     const StageBuff& stageBuff = gd->stageBuffs[static_cast<size_t>(index)];
-    if (engine::LocalizedText* title = glyrTittle.get()) title->SetReference("LocalizationTable", slot->id);
+    if (engine::LocalizedText* title = glyrTittle.get()) LocalizationExt::SetDefaultEntry(*title, slot->id);
     if (engine::Image* image = icon.get(); image && SetAtlasSprite(*image, gd->iconAtlas, slot->id))
         image->SetNativeSize();
     const float level = static_cast<float>(slot->levelIndex);
@@ -80,7 +82,8 @@ void StageBoostCardUI::OnBuy() {
     if (!manager || !slot) return;
     const float coins = Coins();
     const float price = NextPrice();
-    // The purchase is one step: the new level and the coins are saved together by UpdateCurrency.
+    // One player action, one store transaction: the new level and the coins are saved together.
+    engine::PrefsTransaction purchase;
     slot->levelIndex = slot->levelIndex + 1;
     manager->UpdateCurrency(coins - price);
 }

@@ -4,6 +4,7 @@
 
 #include "Scripts/Data/GameData.h"
 #include "Scripts/Data/UserData.h"
+#include "Scripts/Localization/LocalizationExt.h"
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/UI/StageSelect/StageBoostCardUI.h"
 #include "engine/ui/Image.h"
@@ -44,13 +45,13 @@ void StageUI::Init(GameManager& manager, int stageIndex, glm::vec3 offSet) {
             graphic->material = unlocked ? engine::Asset<engine::Material>() : greyScale;
     }
     if (engine::LocalizedText* number = glyrStageNumber.get()) {
-        number->SetReference("LocalizationTable", "Stage {stage}");
-        number->binding().SetVariable("stage", std::to_string(current + 1));
+        LocalizationExt::SetDefaultEntry(*number, "Stage {stage}");
+        LocalizationExt::SetLocalVariable(*number, "stage", std::to_string(current + 1));
     }
     const GameData* gd = manager.data();
     if (engine::LocalizedText* name = glyrStageName.get();
         name && gd && current >= 0 && static_cast<size_t>(current) < gd->stageData.size())
-        name->SetReference("LocalizationTable", gd->stageData[static_cast<size_t>(current)].id);
+        LocalizationExt::SetDefaultEntry(*name, gd->stageData[static_cast<size_t>(current)].id);
     if (engine::GameObject* look = btnPlayOn.get()) look->SetActive(unlocked);
     if (engine::GameObject* look = btnPlayOff.get()) look->SetActive(!unlocked);
     UpdateCards();

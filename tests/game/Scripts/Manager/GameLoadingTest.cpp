@@ -65,3 +65,39 @@ TEST_F(GameLoadingTest, ModeMenuStartsCampaignOrVersus) {
 }
 
 } // namespace
+
+#include "game/support/BootFixture.h"
+
+namespace {
+
+class BootTest : public gametest::BootFixture {};
+
+TEST_F(BootTest, AFreshBootStoresFullVolumesPlaysTheLobbyMusicAndOpensStageZero) {
+    Boot();
+    for (const char* key : {"Master", "Music", "SFX"}) {
+        ASSERT_TRUE(engine::PlayerPrefs::HasKey(key)) << key;
+        EXPECT_EQ(engine::PlayerPrefs::GetFloat(key, -1.0f), 1.0f) << key;
+        EXPECT_EQ(MixerDecibels(key), 0.0f) << key;
+    }
+    const auto voices = engine::NullAudio::Voices();
+    ASSERT_FALSE(voices.empty());
+    bool lobbyLoops = false;
+    for (const auto& voice : voices) lobbyLoops = lobbyLoops || (voice.clip == "bgm_lobby" && voice.loop);
+    EXPECT_TRUE(lobbyLoops) << "the stage select loops the lobby music";
+    EXPECT_TRUE(Shown("Canvas/StageUI"));
+    EXPECT_EQ(UserData::currentStageIndex, 0);
+    EXPECT_TRUE(Manager()->isCampaign);
+    EXPECT_FALSE(Manager()->inGame);
+}
+
+TEST_F(BootTest, ASavedStageOpensOnItsStageSelect) {
+    engine::PlayerPrefs::SetInt("CurrentStageIndex", 2);
+    engine::PlayerPrefs::SetInt("CurrentStageUnlocked", 2);
+    Boot();
+    EXPECT_EQ(UserData::currentStageIndex, 2);
+    EXPECT_TRUE(Shown("Canvas/StageUI"));
+    ASSERT_TRUE(Manager()->currentMap);
+    EXPECT_EQ(Manager()->stage.id, Manager()->data()->stageData[2].id);
+}
+
+} // namespace

@@ -125,3 +125,26 @@ TEST_F(SoundManagerTest, DecibelConversions) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SoundManagerTest, StoredVolumesOutsideZeroToOneAreLoggedAndReplacedByTheNearest) {
+    struct Case {
+        float stored, read;
+    } cases[] = {{1.5f, 1.0f}, {-0.25f, 0.0f}, {INFINITY, 1.0f}, {-INFINITY, 0.0f}, {1e30f, 1.0f}};
+    for (const auto& c : cases) {
+        engine::PlayerPrefs::OpenInMemory();
+        engine::PlayerPrefs::SetFloat("Master", 0.5f);
+        engine::PlayerPrefs::SetFloat("Music", c.stored);
+        engine::PlayerPrefs::SetFloat("SFX", 1.0f);
+        engine::LogCapture log;
+        Boot();
+        EXPECT_EQ(sound->GetVolume(SoundType::Music), c.read) << c.stored;
+        EXPECT_EQ(engine::PlayerPrefs::GetFloat("Music", -1.0f), c.read) << c.stored;
+        EXPECT_EQ(sound->GetVolume(SoundType::Master), 0.5f);
+        EXPECT_EQ(log.CountErrors(), 1) << c.stored;
+        EXPECT_TRUE(log.Contains("Music: ")) << "names the key";
+    }
+}
+
+} // namespace

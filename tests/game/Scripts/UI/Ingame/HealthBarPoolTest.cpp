@@ -1,8 +1,10 @@
 // The HUD's health-bar pool and the bar widget.
 #include <cmath>
 
+#include "Scripts/GameTypes.h"
 #include "Scripts/UI/Ingame/HealthBarUI.h"
 #include "Scripts/UI/Ingame/IngameUI.h"
+#include "engine/reflect/Template.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -65,6 +67,21 @@ TEST_F(HealthBarPoolTest, FillShowsContentOnlyBelowOneAndInitSetsTheIcon) {
     EXPECT_TRUE(again->icon->gameObject()->activeSelf()) << "keeps the previous holder's icon until Init";
     again->Init(false);
     EXPECT_FALSE(again->icon->gameObject()->activeSelf());
+}
+
+TEST_F(HealthBarPoolTest, ANewBarFromATemplateSavedInactiveIsHandedOutActive) {
+    RegisterGameTypes();
+    auto description = std::make_shared<engine::Template>();
+    description->path = "templates/test/inactive_bar";
+    description->file = "inactive_bar.json";
+    description->root = engine::Json::parse(R"({"name": "Bar", "active": false,
+        "components": [{"type": "HealthBarUI"}]})");
+    ui->healthBarPrefab =
+        engine::Prefab<HealthBarUI>(engine::Asset<engine::Template>(description, description->path));
+    HealthBarUI* bar = ui->GetHealthBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->gameObject()->activeSelf()) << "in use, so not free for the next request";
+    EXPECT_NE(ui->GetHealthBar(), bar);
 }
 
 } // namespace
