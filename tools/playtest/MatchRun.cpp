@@ -71,6 +71,11 @@ void ReadTrace(const std::string& file, uint64_t from, uint64_t to, MatchResult&
             }
         } else if (kind == "wave") {
             ++result.waves;
+        } else if (kind == "hit" && event.value("ability", "") == "holy_light" &&
+                   event.value("team", -1) == 0) {
+            ++result.heals;
+            const std::string target = event.value("unit", "");
+            if (target == "unit_worker" || target == "base") ++result.healsAtHome;
         }
     }
 }
@@ -215,6 +220,8 @@ std::string ToJsonLine(const MatchResult& r) {
                         {"wavesTotal", r.wavesTotal},
                         {"coins", r.coins},
                         {"boostLevels", r.boostLevels},
+                        {"heals", r.heals},
+                        {"healsAtHome", r.healsAtHome},
                         {"spawnedByType", r.spawnedByType}};
     return j.dump();
 }
@@ -231,6 +238,8 @@ bool FromJsonLine(const std::string& line, MatchResult& r) {
     r.wavesTotal = j.value("wavesTotal", 0);
     r.coins = j.value("coins", 0.0f);
     r.boostLevels = j.value("boostLevels", 0);
+    r.heals = j.value("heals", 0);
+    r.healsAtHome = j.value("healsAtHome", 0);
     if (j.contains("spawnedByType") && j["spawnedByType"].is_object())
         r.spawnedByType = j["spawnedByType"].get<std::map<std::string, int>>();
     return true;

@@ -21,6 +21,8 @@ struct MatchResult {
     int wavesTotal = 0;
     float coins = 0.0f;                       // coins the end screen paid
     int boostLevels = 0;                      // boost levels bought for this stage
+    int heals = 0;                            // heals of the player's priests that landed
+    int healsAtHome = 0;                      // of those, on workers and the base (away from the fighting)
     std::map<std::string, int> spawnedByType; // the player's units by id
 };
 

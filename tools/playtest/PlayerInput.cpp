@@ -1,5 +1,6 @@
 #include "PlayerInput.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -136,4 +137,27 @@ bool PlayerInput::BuyCheapestBoost() {
     stage.unlockedBuffs[static_cast<size_t>(best)].levelIndex += 1;
     manager->UpdateCurrency(coins - bestPrice);
     return true;
+}
+
+int PlayerInput::EnemiesInOurHalf() const {
+    GameManager* manager = Manager();
+    const EntityController* own = manager ? manager->currentBase.get() : nullptr;
+    if (!own) return 0;
+    const EntityController* enemyBase = nullptr;
+    for (const auto& entry : manager->currentUnits)
+        if (const EntityController* unit = entry.get(); unit && unit->teamIndex != 0 &&
+                                                        unit->baseInfo.type == UnitType::Base &&
+                                                        unit->gameObject()->activeInHierarchy())
+            enemyBase = unit;
+    if (!enemyBase) return 0;
+    const float ownZ = own->transform()->position().z;
+    const float half = 0.5f * std::fabs(enemyBase->transform()->position().z - ownZ);
+    int count = 0;
+    for (const auto& entry : manager->currentUnits)
+        if (const EntityController* unit = entry.get();
+            unit && unit->teamIndex != 0 && !unit->isDead && !unit->isResource &&
+            unit->baseInfo.type != UnitType::Base && unit->gameObject()->activeInHierarchy() &&
+            std::fabs(unit->transform()->position().z - ownZ) < half)
+            ++count;
+    return count;
 }

@@ -30,6 +30,8 @@ public:
     std::vector<CardView> Cards() const;
     // Units of the player's that a person can count on the field.
     int LiveUnits(const std::string& id) const;
+    // Enemy fighters that have come into the player's half of the lane.
+    int EnemiesInOurHalf() const;
 
     // Picks the card and taps a random point of spawn area 0 (the tap lands in the next frame). False when
     // the card cannot be used now.

@@ -34,9 +34,10 @@ std::string Mix(const std::vector<MatchResult>& matches) {
 } // namespace
 
 std::string FormatTable(const std::vector<ResultRow>& rows) {
-    std::string out = "| stage | strategy | wins | outcome (seeds) | length s (min-max) | units spawned | "
-                      "enemy units (authored) | waves seen | coins won | boost levels | player mix |\n"
-                      "|---|---|---|---|---|---|---|---|---|---|---|\n";
+    std::string out =
+        "| stage | strategy | wins | outcome (seeds) | length s (min-max) | units spawned | "
+        "enemy units (authored) | waves seen | coins won | boost levels | heals at home | player mix |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const ResultRow& row : rows) {
         if (row.matches.empty()) continue;
         int wins = 0;
@@ -44,6 +45,7 @@ std::string FormatTable(const std::vector<ResultRow>& rows) {
         std::vector<double> length, units, enemy, waves, coins, boosts;
         double minLength = 1e9, maxLength = 0.0;
         int authored = 0, wavesTotal = 0;
+        int heals = 0, healsAtHome = 0;
         for (const MatchResult& m : row.matches) {
             if (m.outcome == "win") ++wins;
             outcomes += m.outcome == "win"       ? "W"
@@ -60,6 +62,8 @@ std::string FormatTable(const std::vector<ResultRow>& rows) {
             boosts.push_back(m.boostLevels);
             authored = m.enemyAuthored;
             wavesTotal = m.wavesTotal;
+            heals += m.heals;
+            healsAtHome += m.healsAtHome;
         }
         const std::string n = std::to_string(row.matches.size());
         out += "| " + row.stage + " | " + row.strategy + " | " + std::to_string(wins) + "/" + n + " | " +
@@ -68,7 +72,10 @@ std::string FormatTable(const std::vector<ResultRow>& rows) {
                (authored > 0 ? Format("%.1f (%.0f)", Mean(enemy), authored) : Format("%.1f", Mean(enemy))) +
                " | " + (wavesTotal > 0 ? Format("%.1f/%.0f", Mean(waves), wavesTotal) : std::string("-")) +
                " | " + Format("%.0f", Mean(coins)) + " | " + Format("%.1f", Mean(boosts)) + " | " +
-               Mix(row.matches) + " |\n";
+               (heals > 0 ? Format("%.0f%% of %.0f", 100.0 * healsAtHome / heals,
+                                   heals / static_cast<double>(row.matches.size()))
+                          : std::string("-")) +
+               " | " + Mix(row.matches) + " |\n";
     }
     return out;
 }

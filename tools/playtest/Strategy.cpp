@@ -47,11 +47,13 @@ public:
         for (const CardView& card : cards)
             if (card.isWorker) worker = &card;
         const int workers = worker ? worker->count : 0;
-        if (worker && workers < kFirstWorkers) {
+        const bool threatened = player.EnemiesInOurHalf() > 0;
+        // A lost crew is rebuilt first, whatever comes down the lane: without it nothing else can be paid.
+        if (worker && (workers < kMinimumCrew || (workers < kFirstWorkers && !threatened))) {
             player.Spawn(*worker); // saves up for it otherwise
             return;
         }
-        if (worker && workers < kFullCrew && sinceWorker >= kArmyPerWorker && worker->usable) {
+        if (worker && workers < kFullCrew && sinceWorker >= kArmyPerWorker && worker->usable && !threatened) {
             if (player.Spawn(*worker)) sinceWorker = 0;
             return;
         }
@@ -71,8 +73,9 @@ public:
     }
 
 private:
-    static constexpr int kFirstWorkers = 4;
-    static constexpr int kFullCrew = 7;
+    static constexpr int kMinimumCrew = 2;
+    static constexpr int kFirstWorkers = 6;
+    static constexpr int kFullCrew = 8;
     static constexpr int kArmyPerWorker = 2;
     inline static const std::vector<std::string> kOrder = {"unit1", "unit2", "unit1", "unit4", "unit2",
                                                            "unit5", "unit1", "unit6", "unit2"};
@@ -93,9 +96,9 @@ std::unique_ptr<Strategy> MakeStrategy(const std::string& name) {
 }
 
 std::vector<std::string> DefaultCampaignStrategies() {
-    return {"idle", "spam", "only-unit2", "only-unit5", "only-unit4", "mixed", "mixed+boosts"};
+    return {"idle", "spam", "only-unit2", "only-unit5", "only-unit4", "only-unit6", "mixed", "mixed+boosts"};
 }
 
 std::vector<std::string> DefaultVersusStrategies() {
-    return {"spam", "only-unit2", "only-unit4", "mixed"};
+    return {"spam", "only-unit2", "only-unit5", "only-unit4", "mixed"};
 }

@@ -44,7 +44,12 @@ void EntityController::Init(const UnitInfo& info, int team, GameManager& manager
         initialized = true;
         for (const engine::Ref<engine::SkinnedMeshRenderer>& skinnedRef : skinMeshRenders) {
             engine::SkinnedMeshRenderer* skinned = skinnedRef.get();
-            if (!skinned) continue;
+            if (!skinned) {
+                // An empty entry keeps the part lists parallel: entry i stays the same body part in each.
+                meshRenders.emplace_back();
+                meshFilters.emplace_back();
+                continue;
+            }
             engine::GameObject* part = skinned->gameObject();
             auto* renderer = part->GetComponent<engine::MeshRenderer>();
             if (!renderer) renderer = part->AddComponent<engine::MeshRenderer>();
@@ -66,17 +71,23 @@ void EntityController::Init(const UnitInfo& info, int team, GameManager& manager
         team >= 0 && static_cast<size_t>(team) < textures.size() && textures[static_cast<size_t>(team)]
             ? &textures[static_cast<size_t>(team)]
             : nullptr;
+    // A team without a texture of its own shows the template's: a pooled unit never keeps the colour of
+    // the team it served in its previous life.
+    auto colour = [teamTexture](engine::RenderComponent& renderer) {
+        const engine::Material* shared = renderer.sharedMaterial();
+        renderer.material()->SetTexture("_BaseMap", teamTexture ? *teamTexture
+                                                    : shared    ? shared->GetTexture("_BaseMap")
+                                                                : engine::Asset<engine::Texture>());
+    };
     for (size_t i = 0; i < meshRenders.size(); ++i) {
         engine::MeshRenderer* renderer = meshRenders[i].get();
         if (!renderer) continue;
         engine::Transform& part = *renderer->transform();
         if (i < originalPosParts.size()) part.SetLocalPosition(originalPosParts[i]);
         if (i < originalRotParts.size()) part.SetLocalRotation(originalRotParts[i]);
-        if (!teamTexture) continue;
-        renderer->material()->SetTexture("_BaseMap", *teamTexture);
+        colour(*renderer);
         if (i < skinMeshRenders.size())
-            if (engine::SkinnedMeshRenderer* skinned = skinMeshRenders[i].get())
-                skinned->material()->SetTexture("_BaseMap", *teamTexture);
+            if (engine::SkinnedMeshRenderer* skinned = skinMeshRenders[i].get()) colour(*skinned);
     }
 
     abilities.clear();

@@ -8,6 +8,7 @@
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/UI/UISprites.h"
 #include "Scripts/Utils/Utils.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "engine/text/NumberText.h"
 
 namespace {
@@ -81,7 +82,8 @@ void StageBoostCardUI::OnBuy() {
     if (!manager || !slot) return;
     const float coins = Coins();
     const float price = NextPrice();
-    // The purchase is one step: the new level and the coins are saved together by UpdateCurrency.
+    // One player action, one store transaction: the new level and the coins are saved together.
+    engine::PrefsTransaction purchase;
     slot->levelIndex = slot->levelIndex + 1;
     manager->UpdateCurrency(coins - price);
 }

@@ -48,7 +48,7 @@ TEST_F(AITest, BuysAtMostEveryOtherPass) {
     gm->currentSelectedAI.clear();
     RunFor(6.05f); // passes at 1..6: choose, buy, choose, buy, choose, buy
     EXPECT_EQ(CountUnits("unit1", 1), 3 * 2) << "three purchases of unit1's two-unit group";
-    EXPECT_FLOAT_EQ(base1->resourceCarried, 1000.0f - 3 * 15.0f);
+    EXPECT_FLOAT_EQ(base1->resourceCarried, 1000.0f - 3 * gd().unitInfoData.Find("unit1")->cost);
 }
 
 TEST_F(AITest, SevenWorkersUseTheFirstTableAndEightTheHighOne) {

@@ -5,7 +5,7 @@ namespace {
 
 class TapToSpawnTest : public gametest::MatchFixture {
 protected:
-    // Campaign stage 0 with the unit1 card (cost 15, two units, cooldown 2) selected.
+    // Campaign stage 0 with the unit1 card (two units a spawn, with a cooldown) selected.
     IGCardUI* SelectUnit1() {
         StartCampaign(0);
         IGCardUI* card = Card("unit1");
@@ -17,13 +17,13 @@ protected:
 
 TEST_F(TapToSpawnTest, PaysExactlyTheCostStartsTheCooldownAndSpawnsTheCardsCount) {
     IGCardUI* card = SelectUnit1();
-    gm->currentBase->resourceCarried = 15.0f;
+    gm->currentBase->resourceCarried = card->info.cost;
     engine::LogCapture log;
     TapGround(Area0Centre());
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "Touch"), 1);
     EXPECT_EQ(CountUnits("unit1", 0), 2);
     EXPECT_FLOAT_EQ(gm->currentBase->resourceCarried, 0.0f);
-    EXPECT_GT(card->remainCooldown, 1.9f); // restarted at 2 and ran down for a frame
+    EXPECT_GT(card->remainCooldown, card->info.spawnCooldown - 0.1f); // restarted and ran down for a frame
     for (const auto& u : gm->currentUnits) {
         if (!u || u->baseInfo.id != "unit1") continue;
         const glm::vec3 p = u->transform()->position();
@@ -41,12 +41,12 @@ struct Refusal {
 };
 
 TEST_F(TapToSpawnTest, RefusesOutsideTheAreaDuringCooldownAndWhenShort) {
+    IGCardUI* card = SelectUnit1();
     const Refusal cases[] = {
         {"outside area 0", 100.0f, 0.0f, glm::vec3(0, 0, 20)},
         {"cooling down", 100.0f, 1.5f, glm::vec3(0.0f)},
-        {"short of resource", 14.5f, 0.0f, glm::vec3(0.0f)},
+        {"short of resource", card->info.cost - 0.5f, 0.0f, glm::vec3(0.0f)},
     };
-    IGCardUI* card = SelectUnit1();
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
         gm->currentBase->resourceCarried = c.resource;

@@ -36,6 +36,55 @@ TEST_F(EntityControllerTest, FirstInitBuildsStaticCopiesOnceAndColoursByTeam) {
     EXPECT_FALSE(unit->agent->enabled()) << "enabling the unit disables its agent";
 }
 
+TEST_F(EntityControllerTest, ANullSkinnedPartKeepsThePartListsParallel) {
+    UnitOptions o;
+    o.parts = {{0, 1, 0}, {0, 2, 0}, {0, 3, 0}};
+    EntityController* unit = MakeUnitObject("u", {0, 0, 0}, o);
+    engine::GameObject* lastPart = unit->skinMeshRenders[2]->gameObject();
+    unit->skinMeshRenders[1].Reset(); // a part the template left empty
+    gm->currentUnits.emplace_back(unit);
+    unit->Init(MakeUnitInfo("u", UnitType::Aggressive, 10), 1, *gm, true);
+    ASSERT_EQ(unit->meshRenders.size(), 3u);
+    ASSERT_EQ(unit->meshFilters.size(), 3u);
+    EXPECT_EQ(unit->meshRenders[1].get(), nullptr);
+    EXPECT_EQ(unit->meshFilters[1].get(), nullptr);
+    ASSERT_NE(unit->meshRenders[2].get(), nullptr);
+    EXPECT_EQ(unit->meshRenders[2]->gameObject(), lastPart) << "entry 2 is still the third body part";
+
+    // The next life puts the third part back at its own rest pose, not the missing one's.
+    lastPart->transform().SetLocalPosition({9, 9, 9});
+    unit->Init(MakeUnitInfo("u", UnitType::Aggressive, 10), 0, *gm, true);
+    EXPECT_EQ(unit->meshRenders.size(), 3u);
+    EXPECT_EQ(lastPart->transform().localPosition(), glm::vec3(0, 3, 0));
+    EXPECT_EQ(unit->skinMeshRenders[2]->material()->GetTexture("_BaseMap").get(), teamTextures[0].get());
+}
+
+TEST_F(EntityControllerTest, APooledUnitOfATeamWithoutATextureShowsTheTemplatesNotTheLastTeams) {
+    UnitOptions o;
+    o.parts = {{0, 1, 0}, {0, 2, 0}};
+    EntityController* unit = MakeUnitObject("u", {0, 0, 0}, o);
+    const auto templateTexture = engine::Texture::Solid({0.5f, 0.5f, 0.5f, 1});
+    auto shared = std::make_shared<engine::Material>();
+    shared->SetTexture("_BaseMap", templateTexture);
+    for (const auto& part : unit->skinMeshRenders) part->SetSharedMaterial(shared);
+    gm->currentUnits.emplace_back(unit);
+    unit->Init(MakeUnitInfo("u", UnitType::Aggressive, 10), 1, *gm, true);
+    ASSERT_EQ(unit->skinMeshRenders[0]->material()->GetTexture("_BaseMap").get(), teamTextures[1].get());
+
+    for (const int team : {2, -1}) { // past the texture list, and no team at all
+        unit->Disable();
+        unit->Init(MakeUnitInfo("u", UnitType::Aggressive, 10), team, *gm, true);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(unit->skinMeshRenders[i]->material()->GetTexture("_BaseMap").get(),
+                      templateTexture.get())
+                << "team " << team << ", part " << i;
+            EXPECT_EQ(unit->meshRenders[i]->material()->GetTexture("_BaseMap").get(), templateTexture.get())
+                << "team " << team << ", part " << i;
+        }
+        EXPECT_EQ(shared->GetTexture("_BaseMap").get(), templateTexture.get()) << "the template is untouched";
+    }
+}
+
 TEST_F(EntityControllerTest, ShortListsAndMissingPartsNeverCrash) {
     UnitOptions o;
     o.parts = {{0, 1, 0}, {0, 2, 0}, {0, 3, 0}};

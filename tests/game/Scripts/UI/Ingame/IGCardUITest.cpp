@@ -3,6 +3,7 @@
 
 #include "Scripts/Level/SpawnArea.h"
 #include "Scripts/Utils/Utils.h"
+#include "engine/text/NumberText.h"
 #include "engine/ui/EventSystem.h"
 #include "game/support/MatchFixture.h"
 
@@ -35,10 +36,11 @@ TEST_F(IGCardUITest, CardsShowTheirUnitPriceAndCountFromTheSlots) {
         EXPECT_EQ(card.icon->sprite.path(), "sprites/icons/" + std::string(ids[i]));
         EXPECT_EQ(card.glyrName->entry, ids[i]);
     }
-    EXPECT_EQ(Slot(0).glyrCost->text, "15");
+    EXPECT_EQ(Slot(0).glyrCost->text, engine::FloatToString(gd().unitInfoData.Find("unit1")->cost));
     EXPECT_EQ(Slot(2).glyrCount->text, "0/4");
     EXPECT_EQ(Slot(5).glyrCount->text, "2/8") << "the map's two workers count";
-    EXPECT_EQ(Slot(5).glyrCost->text, "24") << "worker table entry 2 (12) times 2";
+    EXPECT_EQ(Slot(5).glyrCost->text, engine::FloatToString(gd().desiredWorkerWaitTimes[2] * 2.0f))
+        << "worker table entry 2 times 2";
     EXPECT_FALSE(Slot(5).remainCooldownFill->gameObject()->activeSelf()) << "workers have no cooldown";
     EXPECT_TRUE(Slot(0).remainCooldownFill->gameObject()->activeSelf());
     EXPECT_EQ(Slot(0).glyrName->gameObject()->GetComponent<engine::Text>()->text, "Swordsman");
@@ -47,6 +49,7 @@ TEST_F(IGCardUITest, CardsShowTheirUnitPriceAndCountFromTheSlots) {
 TEST_F(IGCardUITest, AClickSelectsATapInAreaZeroSpawnsPaysAndStartsTheRadialCooldown) {
     SetResource(100.0f);
     IGCardUI& card = Slot(0);
+    const float cooldown = card.info.spawnCooldown;
     ClickWidget(card);
     EXPECT_EQ(gm->currentSelected.get(), &card);
     EXPECT_TRUE(card.toggle->isOn());
@@ -55,17 +58,17 @@ TEST_F(IGCardUITest, AClickSelectsATapInAreaZeroSpawnsPaysAndStartsTheRadialCool
     ASSERT_EQ(engine::EventSystem::Raycast(point), nullptr) << "nothing of the HUD over the area's centre";
     TapScreen(point);
     EXPECT_EQ(CountUnits("unit1", 0), 2) << "spawnCount 2";
-    EXPECT_FLOAT_EQ(base->resourceCarried, 85.0f);
-    EXPECT_NEAR(card.remainCooldown, 2.0f - kDt, 1e-4f);
+    EXPECT_FLOAT_EQ(base->resourceCarried, 100.0f - card.info.cost);
+    EXPECT_NEAR(card.remainCooldown, cooldown - kDt, 1e-4f);
     RunFor(1.0f);
-    EXPECT_NEAR(card.remainCooldownFill->fillAmount(), (2.0f - 1.0f - kDt) / 2.0f, 0.02f);
+    EXPECT_NEAR(card.remainCooldownFill->fillAmount(), (cooldown - 1.0f - kDt) / cooldown, 0.02f);
     TapScreen(point);
     EXPECT_EQ(CountUnits("unit1", 0), 2) << "still cooling down";
-    RunFor(1.1f);
+    RunFor(cooldown - 1.0f + 0.1f);
     EXPECT_FLOAT_EQ(card.remainCooldownFill->fillAmount(), 0.0f);
     TapScreen(point);
     EXPECT_EQ(CountUnits("unit1", 0), 4);
-    EXPECT_EQ(Slot(0).glyrCount->text, "4/0");
+    EXPECT_EQ(Slot(0).glyrCount->text, "4/" + engine::FloatToString(card.info.spawnCap));
 }
 
 TEST_F(IGCardUITest, ATapOnACardOverTheSpawnAreaNeitherSpawnsNorPays) {
@@ -117,15 +120,17 @@ TEST_F(IGCardUITest, UnaffordableOrCappedCardsGreyAndSwitchOff) {
 
 TEST_F(IGCardUITest, TheWorkerCardPaysThePriceTableAndStopsAtItsEnd) {
     IGCardUI& worker = Slot(5);
-    SetResource(23.0f);
-    EXPECT_FALSE(worker.button->interactable) << "24 for the third worker";
+    const float third = gd().desiredWorkerWaitTimes[2] * 2.0f;
+    SetResource(third - 1.0f);
+    EXPECT_FALSE(worker.button->interactable) << "one short of the third worker";
     ClickWidget(worker);
     EXPECT_EQ(CountUnits("unit_worker", 0), 2);
     SetResource(100.0f);
     ClickWidget(worker);
     EXPECT_EQ(CountUnits("unit_worker", 0), 3);
-    EXPECT_FLOAT_EQ(base->resourceCarried, 76.0f) << "paid 12 x 2";
-    EXPECT_EQ(worker.glyrCost->text, "45") << "15 x 3 next";
+    EXPECT_FLOAT_EQ(base->resourceCarried, 100.0f - third) << "paid the table entry 2 x 2";
+    EXPECT_EQ(worker.glyrCost->text, engine::FloatToString(gd().desiredWorkerWaitTimes[3] * 3.0f))
+        << "entry 3 x 3 next";
     EXPECT_FALSE(gm->currentSelected) << "the worker card spawns at once, it selects nothing";
     // A table that ends before the cap: the count at its end is not for sale, never read past the end.
     gd().desiredWorkerWaitTimes.resize(3);
@@ -136,6 +141,7 @@ TEST_F(IGCardUITest, TheWorkerCardPaysThePriceTableAndStopsAtItsEnd) {
 }
 
 TEST_F(IGCardUITest, ACapOfZeroShowsAnEmptyCountFill) {
+    Slot(0).info.spawnCap = 0.0f; // no cap
     Slot(0).fillCount->SetFillAmount(0.7f);
     gm->SpawnUnits("unit1", 0, 3, Area0Centre(), glm::vec3(1.0f), 1.0f, 1.0f, true);
     gm->ingameUI->UpdateCardStatus();

@@ -136,16 +136,19 @@ TEST_F(StageUITest, TheEffectLabelShowsTheValueAtTheCurrentLevel) {
 
 TEST_F(StageUITest, UnitsSpawnedAfterAPurchaseCarryTheBoost) {
     gm->UpdateCurrency(100.0f);
-    ClickWidget(*Card(0).btn); // blades: physical damage of the player's melee units
-    ASSERT_EQ(UserData::stages[0].unlockedBuffs[0].levelIndex, 1);
+    ClickWidget(*Card(2).btn); // haul: what a worker's swing gathers
+    ASSERT_EQ(UserData::stages[0].unlockedBuffs[2].levelIndex, 1);
     ClickWidget(*ui->btnPlay);
     ASSERT_TRUE(gm->inGame);
-    auto units = gm->SpawnUnits("unit1", 0, 1, Area0Centre(), glm::vec3(0.0f), 1.0f, 1.0f, true);
+    auto units = gm->SpawnUnits("unit_worker", 0, 1, Area0Centre(), glm::vec3(0.0f), 1.0f, 1.0f, true);
     ASSERT_EQ(units.size(), 1u);
-    const Ability& strike = *units[0]->abilities[0];
-    const float base = strike.baseEffects[0].mod.value;
-    EXPECT_NEAR(strike.currentEffects[0].mod.value, base * (1.0f + 0.1f + 0.05f), 1e-3f)
-        << "level 1: 10% and 5% more per level";
+    const Ability& gather = *units[0]->abilities[0];
+    const float base = gather.baseEffects[0].mod.value;
+    const float levelZero = gd().buffData.Find("boost_haul")->effectsOfLevel[0].effects[0].mod.value;
+    const float perLevel = gd().stageBuffs[2].effectAddedPerLevel;
+    ASSERT_GT(perLevel, 0.0f);
+    EXPECT_NEAR(gather.currentEffects[0].mod.value, base * (1.0f + levelZero + perLevel), 1e-3f)
+        << "level 1: the level-0 share and one step more";
 }
 
 } // namespace
