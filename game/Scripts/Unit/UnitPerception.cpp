@@ -263,8 +263,19 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
         g.CatchUp();
     }
 
-    const glm::vec3 p = self.transform()->position();
-    const float rS = self.AgentRadius();
+    // A unit that has not moved since the build reads its own copy: the same values, already at hand.
+    glm::vec3 p;
+    float rS;
+    const auto selfIndex = static_cast<size_t>(self.perceptionIndex);
+    if (self.perceptionIndex >= 0 && selfIndex < g.listUnit.size() && g.listUnit[selfIndex] == &self &&
+        g.slotOf[selfIndex] >= 0) {
+        const auto slot = static_cast<size_t>(g.slotOf[selfIndex]);
+        p = {g.px[slot], g.py[slot], g.pz[slot]};
+        rS = g.radius[slot];
+    } else {
+        p = self.transform()->position();
+        rS = self.AgentRadius();
+    }
     const float range = self.currentInfo.detectRange;
     size_t count = 0;
     size_t firstWord = g.hitBits.size(), lastWord = 0;
