@@ -70,6 +70,14 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::vector<u
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Silent(const std::string& path) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = LastPart(path);
+    clip->file = path;
+    clip->silent = true;
+    return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string& error) {
     std::string file = Assets::ContentPath(path, ".wav");
     std::error_code ec;

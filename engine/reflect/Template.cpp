@@ -86,10 +86,13 @@ void ReadTransform(const Json& json, Transform& transform, ReadContext& ctx) {
             transform.SetLocalRotation(q);
         } else if (it.key() == "scale") {
             glm::vec3 s(1.0f);
-            if (it.value().is_number())
-                s = glm::vec3(it.value().get<float>());
-            else
+            float uniform = 1.0f;
+            if (it.value().is_number()) {
+                ReadValue(it.value(), uniform, ctx);
+                s = glm::vec3(uniform);
+            } else {
                 ReadValue(it.value(), s, ctx);
+            }
             transform.SetLocalScale(s);
         } else {
             ctx.Fail("unknown field");
@@ -158,9 +161,10 @@ void ApplyNode(const Json& node, GameObject& object, ReadContext& ctx, bool patc
         object.name = it->get<std::string>();
     }
     if (auto it = node.find("layer"); it != node.end()) {
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+        // Read wide: 4294967297 read as an int would be layer 1.
+        if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
             return ctx.Fail("layer: expected an integer 0..31");
-        object.layer = it->get<int>();
+        object.layer = static_cast<int>(it->get<long long>());
     }
     if (auto it = node.find("active"); it != node.end()) {
         if (!it->is_boolean()) return ctx.Fail("active: expected true or false");

@@ -59,7 +59,12 @@ TEST_F(SelectCardActionTest, TheWorkerSlotPressesTheWorkerButtonAndPaysTheTableP
     RunAction(R"({"t":0,"do":"select_card","slot":5})");
     Step(3);
     EXPECT_EQ(CountUnits("unit_worker", 0), 3);
-    EXPECT_FLOAT_EQ(BaseOf(0)->resourceCarried, 76.0f) << "the third worker costs 12 x 2, not 10";
+    const GameData& data = *gm->data();
+    const float third = data.desiredWorkerWaitTimes[2] * 2.0f;
+    ASSERT_NE(third, data.unitInfoData.Find("unit_worker")->cost)
+        << "the table price differs from the record's";
+    EXPECT_FLOAT_EQ(BaseOf(0)->resourceCarried, 100.0f - third)
+        << "the third worker costs the table entry 2 x 2";
     EXPECT_FALSE(gm->currentSelected);
 }
 

@@ -26,22 +26,40 @@ protected:
     }
 };
 
-TEST_F(CampaignThroughHudTest, SwordsmenSentThroughTheCardsWinStageZero) {
+TEST_F(CampaignThroughHudTest, AnArmySentThroughTheCardsWinsStageZero) {
     PressPlay();
-    IGCardUI& swordsman = *gm->ingameUI->units[0];
-    ASSERT_EQ(swordsman.info.id, "unit1");
-    const glm::vec2 card = engine::ComputeUiNode(*swordsman.gameObject()).ScreenRectPixels().center();
+    // Workers first; then the fighting cards in turn, each sent when it comes up lit (usable) with its
+    // cooldown wheel empty, as a player reads them; a card at its cap is passed over. One card type alone
+    // does not take the stage.
+    std::vector<IGCardUI*> cards;
+    for (const auto& unit : gm->ingameUI->units)
+        if (unit && unit->toggle) cards.push_back(unit.get());
+    ASSERT_EQ(cards.size(), 5u);
+    IGCardUI& worker = *gm->ingameUI->units[5];
+    ASSERT_TRUE(worker.button);
     const glm::vec2 lane = ScreenOf(Area0Centre());
     int sent = 0;
+    size_t next = 0;
     float t = 0.0f;
-    for (; t < 300.0f && !Decided(); t += 4 * kFrame) {
-        // What the player sees: the card lit (usable) and its cooldown wheel empty.
-        const bool lit = swordsman.icon->color == glm::vec4(1.0f);
-        const bool ready = swordsman.remainCooldownFill->fillAmount() == 0.0f;
-        if (lit && ready) {
-            if (!swordsman.toggle->isOn()) TapAt(card);
+    for (; t < 360.0f && !Decided(); t += 4 * kFrame) {
+        if (worker.unitCount() < 6 && worker.button->interactable) { // workers first, up to a crew of six
+            TapAt(engine::ComputeUiNode(*worker.gameObject()).ScreenRectPixels().center());
+            continue;
+        }
+        IGCardUI& card = *cards[next % cards.size()];
+        const bool lit = card.icon->color == glm::vec4(1.0f);
+        const bool ready = card.remainCooldownFill->fillAmount() == 0.0f;
+        const bool capped =
+            card.info.spawnCap > 0.0f && static_cast<float>(card.unitCount()) >= card.info.spawnCap;
+        if (capped) {
+            ++next;
+            Step(2, kFrame);
+        } else if (lit && ready) {
+            if (!card.toggle->isOn())
+                TapAt(engine::ComputeUiNode(*card.gameObject()).ScreenRectPixels().center());
             TapAt(lane);
             ++sent;
+            ++next;
         } else {
             Step(2, kFrame);
         }
