@@ -144,12 +144,15 @@ GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx);
 
 // Applies the members of a node that may also patch an existing object: name, active, layer, transform,
 // components, children.
-void ApplyNode(const Json& node, GameObject& object, ReadContext& ctx, bool patchComponents) {
+// An override entry also carries the "path" of the object it patches.
+void ApplyNode(const Json& node, GameObject& object, ReadContext& ctx, bool patchComponents,
+               bool isOverride = false) {
     static const char* const kKnown[] = {"name",       "active",   "layer",    "transform",
                                          "components", "children", "template", "overrides"};
     for (auto it = node.begin(); it != node.end() && !ctx.failed(); ++it) {
         bool known = false;
         for (const char* k : kKnown) known = known || it.key() == k;
+        known = known || (isOverride && it.key() == "path");
         if (!known) {
             ctx.fields.push_back(it.key());
             ctx.Fail("unknown field");
@@ -235,10 +238,8 @@ GameObject* BuildNested(const Json& node, Transform* parent, ReadContext& outer)
                 outer.Fail("overrides: no object at \"" + patch["path"].get<std::string>() + "\"");
                 break;
             }
-            Json rest = patch;
-            rest.erase("path");
             outer.object = target->gameObject();
-            ApplyNode(rest, *target->gameObject(), outer, true);
+            ApplyNode(patch, *target->gameObject(), outer, true, true);
             if (outer.failed()) break;
         }
     }

@@ -251,6 +251,33 @@ TEST_F(TemplateTest, NestedTemplatesThatContainThemselvesOrNestTooDeepAreRefused
     fs::remove_all(dir);
 }
 
+TEST_F(TemplateTest, OverridesPatchObjectsOfANestedTemplateByPath) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lb-overrides-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "templates");
+    std::ofstream(dir / "templates" / "part.json")
+        << R"({"name":"P","children":[{"name":"C","components":[{"type":"Part","index":1}]}]})";
+    Assets::SetContentDir(dir.string());
+    std::string error;
+    GameObject* built = InstantiateJson(
+        Json::parse(
+            R"({"template":"templates/part","overrides":[{"path":"C","components":[{"type":"Part","index":5}]}]})"),
+        "holder.json", nullptr, &error);
+    ASSERT_NE(built, nullptr) << error;
+    EXPECT_EQ(built->transform().Find("C")->gameObject()->GetComponent<Part>()->index, 5);
+    {
+        LogCapture log;
+        EXPECT_EQ(InstantiateJson(
+                      Json::parse(R"({"template":"templates/part","overrides":[{"path":"C","speed":1}]})"),
+                      "holder.json", nullptr, &error),
+                  nullptr);
+        EXPECT_NE(error.find("holder.json: P/C: speed: unknown field"), std::string::npos) << error;
+    }
+    Step();
+    Assets::SetContentDir("");
+    fs::remove_all(dir);
+}
+
 TEST_F(TemplateTest, RecordsRoundTripThroughTheJsonConvention) {
     Stats stats;
     stats.hp = 250.0f;
