@@ -9,6 +9,7 @@
 #include "Scripts/Debug/MatchScriptActions.h"
 #include "Scripts/GameTypes.h"
 #include "engine/app/Boot.h"
+#include "engine/app/Frame.h"
 #include "engine/app/RunOptions.h"
 #include "engine/app/Runner.h"
 #include "engine/audio/Audio.h"
@@ -37,7 +38,7 @@ int RunWindowed(const engine::RunOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     int64_t frame = 0;
     auto last = start;
-    const int status = engine::RunGame(options, &Boot, [&](float& dt) {
+    int status = engine::RunGame(options, &Boot, [&](float& dt) {
         // Without vsync (offscreen, some drivers) frames would spin far faster than the screen: cap at 60.
         std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
         engine::Window::PumpEvents();
@@ -52,9 +53,28 @@ int RunWindowed(const engine::RunOptions& options) {
         last = now;
         return true;
     });
+    // A screenshot that was asked for and not written fails the run, like a dump.
     if (!options.screenshot.empty() && !engine::Renderer::SaveScreenshot(options.screenshot)) {
-        std::fprintf(stderr, "lane-battle: could not write %s\n", options.screenshot.c_str());
+        std::fprintf(stderr, "lane-battle: could not write the screenshot %s\n", options.screenshot.c_str());
+        if (status == 0) status = 5;
     }
+    engine::Window::Close();
+    return status;
+}
+
+int Run(const engine::RunOptions& options) {
+    engine::Debug::SetQuiet(options.quiet);
+    engine::RegisterEngineTypes();
+    RegisterGameTypes();
+    RegisterMatchScriptActions();
+    if (!options.trace.empty() && !GameTrace::Open(options.trace)) return 5;
+    if (!engine::OpenSaveStore(options))
+        std::fprintf(stderr, "lane-battle: running without saved progress\n");
+    engine::Audio::Init(options.headless);
+    if (!options.headless) return RunWindowed(options);
+    engine::Window::Open(options.width, options.height, true);
+    engine::Input::SetScreenSize(options.width, options.height);
+    const int status = engine::RunHeadless(options, &Boot);
     engine::Window::Close();
     return status;
 }
@@ -69,24 +89,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lane-battle: %s\n%s\n", error.c_str(), engine::RunOptionsUsage().c_str());
         return 2;
     }
-    engine::Debug::SetQuiet(options.quiet);
-    engine::RegisterEngineTypes();
-    RegisterGameTypes();
-    RegisterMatchScriptActions();
-    if (!options.trace.empty() && !GameTrace::Open(options.trace)) return 5;
-    if (!engine::OpenSaveStore(options))
-        std::fprintf(stderr, "lane-battle: running without saved progress\n");
-    engine::Audio::Init(options.headless);
-    int status;
-    if (options.headless) {
-        engine::Window::Open(options.width, options.height, true);
-        engine::Input::SetScreenSize(options.width, options.height);
-        status = engine::RunHeadless(options, &Boot);
-        engine::Window::Close();
-    } else {
-        status = RunWindowed(options);
+    if (options.help) {
+        std::printf("%s\n", engine::RunOptionsHelp().c_str());
+        return 0;
     }
-    engine::Audio::Shutdown();
+    const int status = Run(options);
+    // Everything the run built goes before the static objects do.
+    engine::ShutdownRuntime();
     GameTrace::Close();
     return status;
 }

@@ -1,9 +1,12 @@
 // Frame time of a battle-like scene through the real frame loop and the GL renderer:
 // a lane, about 20 obstacles and N units of 6 parts in two team colours, at 1280x720.
-//   bench_render [--short] [--screenshot file.png]
+//   bench_render [--short] [--units N] [--screenshot file.png]
+// The screenshot is of the 300-unit scene, or of the one scene --units asks for.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -112,16 +115,25 @@ void BuildScene(int units) {
     }
 }
 
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     bool quick = false;
     std::string screenshot;
+    std::vector<int> counts = {100, 300, 1000};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--short") == 0)
             quick = true;
         else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
             screenshot = argv[++i];
+        else if (std::strcmp(argv[i], "--units") == 0 && i + 1 < argc)
+            counts = {std::max(1, std::atoi(argv[++i]))};
     }
     RegisterRenderAssetLoaders();
     if (!Window::Open(1280, 720)) {
@@ -131,38 +143,46 @@ int main(int argc, char** argv) {
     std::printf("video driver %s, %dx%d\n", Window::videoDriver().c_str(), Window::drawableWidth(),
                 Window::drawableHeight());
     const int warmup = quick ? 2 : 10, frames = quick ? 5 : 60;
-    double at300 = 0.0;
-    for (int units : {100, 300, 1000}) {
+    double at300 = -1.0, at1000 = -1.0;
+    for (int units : counts) {
         ResetRuntime();
         BuildScene(units);
         for (int i = 0; i < warmup; ++i) RunFrame(1.0f / 60.0f);
         Renderer::Finish();
         // Frame: the whole frame until the GPU is done. Submit: this thread's CPU time in the frame (the
         // engine, and on software GL the vertex stage and binning, which run on the calling thread).
+        // Best: the fastest frame, the least disturbed by other work on a shared machine.
+        // CPU: every thread's CPU time (with the rasteriser threads): the work, which unlike the frame
+        // time hardly depends on how busy the machine is.
         double submitMs = 0.0;
+        const double cpuStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         const auto start = std::chrono::steady_clock::now();
+        double bestMs = 1e9;
         for (int i = 0; i < frames; ++i) {
-            timespec a{}, b{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+            const auto frameStart = std::chrono::steady_clock::now();
+            const double a = CpuMs(CLOCK_THREAD_CPUTIME_ID);
             RunFrame(1.0f / 60.0f);
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-            submitMs += static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 +
-                        static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-6;
+            submitMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - a;
             Renderer::Finish();
+            bestMs = std::min(bestMs, std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - frameStart)
+                                          .count());
         }
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
             frames;
+        const double cpuMs = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / frames;
         const RenderStats& stats = Renderer::LastFrameStats();
-        std::printf("units %d parts %d frame_ms %.2f submit_ms %.2f draws %d instances %d triangles %d\n",
-                    units, units * 6, ms, submitMs / frames, stats.drawCalls, stats.instances,
-                    stats.triangles);
-        if (units == 300) {
-            at300 = ms;
-            if (!screenshot.empty()) Renderer::SaveScreenshot(screenshot);
-        }
+        std::printf("units %d parts %d frame_ms %.2f best_ms %.2f submit_ms %.2f cpu_ms %.2f draws %d "
+                    "instances %d triangles %d culled %d\n",
+                    units, units * 6, ms, bestMs, submitMs / frames, cpuMs, stats.drawCalls, stats.instances,
+                    stats.triangles, stats.culled);
+        if (!screenshot.empty() && (units == 300 || counts.size() == 1)) Renderer::SaveScreenshot(screenshot);
+        if (units == 300) at300 = ms;
+        if (units == 1000) at1000 = ms;
     }
-    std::printf("ms_at_300 %.2f\n", at300);
+    if (at300 >= 0.0) std::printf("ms_at_300 %.2f\n", at300);
+    if (at1000 >= 0.0) std::printf("ms_at_1000 %.2f\n", at1000);
     ResetRuntime();
     Window::Close();
     return 0;

@@ -59,8 +59,7 @@ struct Reader {
     }
     bool Number(const Json& json, const std::string& field, float& out) {
         if (!json.is_number()) return Fail(field, "expected a number");
-        out = json.get<float>();
-        if (!std::isfinite(out)) return Fail(field, "expected a finite number");
+        if (!JsonToFloat(json, out)) return Fail(field, "expected a finite number");
         return true;
     }
     bool Time(const Json& json, const std::string& field, float length, float& out) {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Register.h"
 #include "engine/audio/Register.h"
+#include "engine/i18n/Localization.h"
 #include "engine/nav/Register.h"
 #include "engine/physics/Register.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -25,7 +26,14 @@ void RegisterEngineTypes() {
 bool OpenSaveStore(const RunOptions& options) {
     std::string dir = options.dataDir.empty() ? PlayerPrefs::DefaultDirectory() : options.dataDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
-    return PlayerPrefs::Open(dir + "prefs.sqlite");
+    const bool opened = PlayerPrefs::Open(dir + "prefs.sqlite");
+    KeepLocaleInSaves();
+    return opened;
+}
+
+void KeepLocaleInSaves() {
+    Localization::SetSelectionStore([] { return PlayerPrefs::GetString("Locale", ""); },
+                                    [](const std::string& code) { PlayerPrefs::SetString("Locale", code); });
 }
 
 } // namespace engine

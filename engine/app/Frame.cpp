@@ -1,9 +1,12 @@
 #include "engine/app/Frame.h"
 
 #include "engine/app/Script.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/Asset.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
@@ -38,6 +41,13 @@ void ResetRuntime() {
     ClearDeferredSteps();
     Input::Reset();
     ResetRenderState();
+}
+
+void ShutdownRuntime() {
+    ResetRuntime();
+    Assets::ClearCache();
+    Audio::Shutdown();
+    PlayerPrefs::Close();
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/app/InputActions.h"
 
+#include <limits>
+
 #include "engine/app/Script.h"
 #include "engine/input/Input.h"
 
@@ -11,16 +13,10 @@ bool ReadPoint(const Json& line, glm::vec2& point, int& finger, std::string& err
         error = "needs numeric \"x\" and \"y\" (screen pixels, origin bottom-left)";
         return false;
     }
-    point = {x->get<float>(), y->get<float>()};
+    if (!ReadScriptFloat(line, "x", point.x, error) || !ReadScriptFloat(line, "y", point.y, error))
+        return false;
     finger = 0;
-    if (auto f = line.find("finger"); f != line.end()) {
-        if (!f->is_number_integer() || f->get<int>() < 0) {
-            error = "\"finger\" must be a non-negative integer";
-            return false;
-        }
-        finger = f->get<int>();
-    }
-    return true;
+    return ReadScriptInt(line, "finger", finger, error, 0, std::numeric_limits<int>::max());
 }
 } // namespace
 

@@ -55,7 +55,30 @@ bool WriteTextFile(const std::string& file, const std::string& text, std::string
 
 namespace {
 bool builtInsRegistered = false;
+
+struct RunFailure {
+    int status = 0;
+    int pendingScreenshots = 0; // asked for before the first drawn frame
+};
+RunFailure& Failure() {
+    static RunFailure failure;
+    return failure;
+}
+
+void TakeScreenshot(const std::string& file, const std::string& where) {
+    if (!Renderer::SaveScreenshot(file)) FailRun(3, where + ": screenshot: could not write " + file);
+}
 } // namespace
+
+void FailRun(int status, const std::string& message) {
+    Debug::LogError(message);
+    if (Failure().status == 0) Failure().status = status;
+    Application::Quit();
+}
+
+int RunFailureStatus() {
+    return Failure().status;
+}
 
 void RegisterBuiltInScriptActions() {
     if (builtInsRegistered) return;
@@ -78,10 +101,18 @@ void RegisterBuiltInScriptActions() {
                     "display)";
             return false;
         }
-        if (!Renderer::SaveScreenshot(file->get<std::string>())) {
-            error = "could not write " + file->get<std::string>();
+        const std::string path = file->get<std::string>();
+        if (Renderer::FramesDrawn() > 0) {
+            if (Renderer::SaveScreenshot(path)) return true;
+            error = "could not write " + path;
             return false;
         }
+        // Nothing on screen yet: take the first frame as soon as it is drawn.
+        ++Failure().pendingScreenshots;
+        Renderer::AfterNextDraw([path, where = Script::RunningLine()] {
+            --Failure().pendingScreenshots;
+            TakeScreenshot(path, where);
+        });
         return true;
     });
     Script::RegisterAction("dump", [](const Json& line, std::string& error) {
@@ -96,6 +127,7 @@ void RegisterBuiltInScriptActions() {
 
 int RunGame(const RunOptions& options, const std::function<bool()>& boot, const FrameClock& clock) {
     RegisterBuiltInScriptActions();
+    Failure() = {};
     Random::InitState(options.seed);
     Script script;
     std::string error;
@@ -107,17 +139,17 @@ int RunGame(const RunOptions& options, const std::function<bool()>& boot, const 
         std::fprintf(stderr, "lane-battle: boot failed\n");
         return 4;
     }
-    std::string scriptError;
     FrameHooks::Set(FramePhase::BeginFrame, "script", [&] {
-        if (scriptError.empty() && !script.RunDue(Time::unscaledTime(), scriptError)) Application::Quit();
+        std::string scriptError;
+        if (Failure().status == 0 && !script.RunDue(Time::unscaledTime(), scriptError))
+            FailRun(3, "script failed: " + scriptError);
     });
     float dt = options.dt;
     while (!Application::IsQuitRequested() && clock(dt)) RunFrame(dt);
     FrameHooks::Remove(FramePhase::BeginFrame, "script");
-    if (!scriptError.empty()) {
-        std::fprintf(stderr, "lane-battle: script failed: %s\n", scriptError.c_str());
-        return 3;
-    }
+    if (Failure().pendingScreenshots > 0 && Failure().status == 0)
+        FailRun(3, "script failed: the run ended before a frame was drawn for its screenshot");
+    if (Failure().status != 0) return Failure().status;
     if (!options.dump.empty() && !WriteTextFile(options.dump, BuildDump(), error)) {
         std::fprintf(stderr, "lane-battle: %s\n", error.c_str());
         return 5;

@@ -15,6 +15,13 @@ bool WriteTextFile(const std::string& file, const std::string& text, std::string
 // The actions every script has: "dump", "screenshot", "quit", "touch", "tap" and the UI ones.
 void RegisterBuiltInScriptActions();
 
+// Ends the run once the current frame is over: logs `message` and makes `status` the exit status. For
+// failures found after the action that caused them returned, e.g. a match action whose scene cannot
+// come up (status 4). The first failure of a run wins.
+void FailRun(int status, const std::string& message);
+// The status of the run's failure so far, 0 when none.
+int RunFailureStatus();
+
 // Gives the length of the next frame in unscaled seconds; false ends the run.
 using FrameClock = std::function<bool(float& unscaledSeconds)>;
 

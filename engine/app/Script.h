@@ -23,6 +23,8 @@ public:
     // Runs every action now due; false (with `error` set) when one fails.
     bool RunDue(double unscaledTime, std::string& error);
     bool Done() const { return next >= lines.size(); }
+    // While an action runs: "file:line" of its script line (for failures reported later), else "".
+    static const std::string& RunningLine();
     size_t Size() const { return lines.size(); }
 
 private:
@@ -35,6 +37,13 @@ private:
     size_t next = 0;
     std::string source;
 };
+
+// Numbers of a script line, checked rather than truncated. An absent field leaves `out` as it is and
+// succeeds; a field that is not a number, not whole (for the integer form) or beyond the type's range fails
+// with a message naming it, e.g. "\"slot\" must be an integer from 0 to 5: 4294967296".
+bool ReadScriptInt(const Json& line, const char* key, int& out, std::string& error, int min, int max);
+// Finite and within the float range.
+bool ReadScriptFloat(const Json& line, const char* key, float& out, std::string& error);
 
 // Runs `step` at the start of the next frame (before input), e.g. the release of a scripted tap.
 void RunNextFrame(std::function<void()> step);

@@ -1,5 +1,7 @@
 #include "engine/app/UiActions.h"
 
+#include <limits>
+
 #include "engine/app/Script.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -77,13 +79,7 @@ void RegisterUiScriptActions() {
             return true;
         }
         int finger = 0;
-        if (auto f = line.find("finger"); f != line.end()) {
-            if (!f->is_number_integer() || f->get<int>() < 0) {
-                error = "\"finger\" must be a non-negative integer";
-                return false;
-            }
-            finger = f->get<int>();
-        }
+        if (!ReadScriptInt(line, "finger", finger, error, 0, std::numeric_limits<int>::max())) return false;
         const glm::vec2 centre = ComputeUiNode(*object).ScreenRectPixels().center();
         Input::InjectTouch(finger, TouchPhase::Began, centre);
         RunNextFrame([finger, centre] { Input::InjectTouch(finger, TouchPhase::Ended, centre); });
@@ -114,21 +110,21 @@ void RegisterUiScriptActions() {
         return true;
     });
     Script::RegisterAction("choose", [](const Json& line, std::string& error) {
-        auto index = line.find("index");
-        if (index == line.end() || !index->is_number_integer()) {
+        if (!line.contains("index")) {
             error = "needs an integer \"index\"";
             return false;
         }
+        int i = 0;
+        if (!ReadScriptInt(line, "index", i, error, 0, std::numeric_limits<int>::max())) return false;
         auto* dropdown = FindWidget<Dropdown>(line, "Dropdown", error);
         if (!dropdown) return false;
-        const long long i = index->get<long long>();
-        if (i < 0 || i >= static_cast<long long>(dropdown->options.size())) {
+        if (static_cast<size_t>(i) >= dropdown->options.size()) {
             error = "index " + std::to_string(i) + " is out of range: \"" + dropdown->gameObject()->Path() +
                     "\" has " + std::to_string(dropdown->options.size()) + " options";
             return false;
         }
         dropdown->Hide();
-        dropdown->SetValue(static_cast<int>(i));
+        dropdown->SetValue(i);
         return true;
     });
 }

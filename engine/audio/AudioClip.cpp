@@ -70,6 +70,14 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::vector<u
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Silent(const std::string& path) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = LastPart(path);
+    clip->file = path;
+    clip->silent = true;
+    return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string& error) {
     std::string file = Assets::ContentPath(path, ".wav");
     std::error_code ec;
@@ -81,12 +89,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string&
         }
         file = ogg;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "audio clip \"" + path + "\": cannot read " + file;
+    std::vector<uint8_t> bytes;
+    if (!Assets::ReadBytes(file, bytes, error)) {
+        error = "audio clip \"" + path + "\": " + error;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return FromMemory(LastPart(path), std::move(bytes), file, error);
 }
 

@@ -18,6 +18,7 @@ public:
     int frequency = 0;         // sample rate when known
     int channels = 0;
     uint64_t serial = 0; // unique per loaded clip, keys the backend's decoded cache
+    bool silent = false; // its file was missing or unreadable: it plays nothing
 
     // Reads content/<path>.wav, else content/<path>.ogg. On failure returns null and sets `error`
     // naming the file.
@@ -25,6 +26,8 @@ public:
     // Builds a clip from bytes already in memory; `origin` names them in errors.
     static std::shared_ptr<AudioClip> FromMemory(std::string name, std::vector<uint8_t> bytes,
                                                  const std::string& origin, std::string& error);
+    // The stand-in for a sound that could not be loaded: named like it, plays nothing.
+    static std::shared_ptr<AudioClip> Silent(const std::string& path);
 };
 
 } // namespace engine

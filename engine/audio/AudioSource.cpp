@@ -28,7 +28,7 @@ float AudioSource::HeardGain() const {
 }
 
 void AudioSource::Play() {
-    if (!clip) return;
+    if (!clip || clip->silent) return;
     Audio::Backend().Play(*clip, id, loop, HeardGain());
 }
 
@@ -45,6 +45,7 @@ void AudioSource::PlayOneShot(const Asset<AudioClip>& oneShot, float volumeScale
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
+    if (oneShot.silent) return;
     Audio::Backend().PlayOneShot(oneShot, id, HeardGain(), volumeScale);
 }
 

@@ -58,6 +58,7 @@ private:
     bool enabledState = false; // OnEnable ran without a matching OnDisable
     bool started = false;
     bool destroyed = false;
+    bool dormant = false; // waits in the start list, not enabled when the last start pass looked
 };
 
 template <class T>

@@ -28,6 +28,7 @@ void World::OnComponentAdded(Component& component) {
     component.serial = nextSerial++;
     if (component.type().hasUpdate) pendingUpdate.push_back(&component);
     startList.push_back(&component);
+    startWork = true;
     if (!InBatch()) SyncComponent(component);
 }
 
@@ -39,6 +40,10 @@ void World::SyncComponent(Component& c) {
     }
     const bool want = !c.destroyed && object.isActiveInHierarchy && c.isEnabled;
     if (want && !c.enabledState) {
+        if (c.dormant) {
+            c.dormant = false;
+            startWork = true;
+        }
         c.enabledState = true;
         c.enableStamp = NextStamp();
         c.OnEnable();
@@ -107,6 +112,8 @@ void World::DestroyObject(GameObject& object) {
 }
 
 void World::RunStartPass() {
+    if (!startWork) return;
+    startWork = false;
     startScratch.clear();
     std::swap(startScratch, startList);
     for (size_t i = 0; i < startScratch.size(); ++i) {
@@ -114,6 +121,7 @@ void World::RunStartPass() {
         if (c->destroyed || c->started) continue;
         if (!c->enabledState) {
             startList.push_back(c); // not active yet: start when it first runs
+            c->dormant = true;
             continue;
         }
         c->started = true;

@@ -77,6 +77,9 @@ private:
     std::vector<Component*> pendingUpdate;
     std::vector<Component*> startList;
     std::vector<Component*> startScratch;
+    // The start list holds only dormant components since the last pass (so that pass would start nothing):
+    // a pool of never-enabled parts costs nothing per frame.
+    bool startWork = false;
     bool hasDestroyed = false;
     int batchDepth = 0;
     int currentScene = 0;

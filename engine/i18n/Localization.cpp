@@ -25,6 +25,8 @@ struct State {
     std::set<std::string> failedTables;
     std::set<std::string> logged;
     std::map<uint64_t, Subscriber> subscribers;
+    std::function<std::string()> loadSelection;
+    std::function<void(const std::string&)> saveSelection;
     uint64_t nextId = 1;
 };
 
@@ -138,7 +140,7 @@ bool Localization::LoadTable(const std::string& name, const std::string& csv, co
     for (size_t r = 1; r < rows.size(); ++r) {
         std::vector<std::string>& row = rows[r];
         if (row.size() == 1 && row[0].empty()) continue; // blank line
-        const std::string key = row[0]; // a copy: the row grows below, which moves its cells
+        const std::string key = row[0];                  // a copy: the row grows below, which moves its cells
         if (key.empty()) {
             error = origin + ": record " + std::to_string(r + 1) + ": empty key";
             return false;
@@ -194,6 +196,14 @@ const LocaleInfo* Localization::FindLocale(const std::string& code) {
 void Localization::SelectDefaultLocale() {
     State& s = S();
     s.selected = s.locales.empty() ? std::string() : s.locales.front().code;
+    if (s.loadSelection) {
+        const std::string stored = s.loadSelection();
+        for (const LocaleInfo& info : s.locales)
+            if (!stored.empty() && info.code == stored) {
+                s.selected = stored;
+                return;
+            }
+    }
     const char* lang = std::getenv("LANG");
     if (!lang || !*lang) return;
     std::string wanted = lang;
@@ -215,6 +225,23 @@ void Localization::SelectDefaultLocale() {
     }
 }
 
+void Localization::SetSelectionStore(std::function<std::string()> load,
+                                     std::function<void(const std::string&)> save) {
+    State& s = S();
+    s.loadSelection = std::move(load);
+    s.saveSelection = std::move(save);
+    // Locales already in use switch to the stored choice, with the usual notifications.
+    if (s.localesLoaded && s.loadSelection) {
+        const std::string stored = s.loadSelection();
+        if (!stored.empty() && stored != s.selected)
+            for (const LocaleInfo& info : s.locales)
+                if (info.code == stored) {
+                    SetLocale(stored);
+                    break;
+                }
+    }
+}
+
 bool Localization::SetLocale(const std::string& code) {
     const LocaleInfo* info = FindLocale(code);
     if (!info) {
@@ -224,6 +251,7 @@ bool Localization::SetLocale(const std::string& code) {
     State& s = S();
     if (s.selected == code) return true;
     s.selected = code;
+    if (s.saveSelection) s.saveSelection(code);
     // Copies: a callback may subscribe or unsubscribe (a label created or destroyed by a refresh).
     std::vector<uint64_t> ids;
     for (const auto& [id, sub] : s.subscribers) ids.push_back(id);
@@ -284,6 +312,8 @@ void Localization::Reset() {
     s.tables.clear();
     s.failedTables.clear();
     s.logged.clear();
+    s.loadSelection = nullptr;
+    s.saveSelection = nullptr;
 }
 
 void Localization::LogOnce(const std::string& onceKey, const std::string& message) {

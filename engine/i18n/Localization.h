@@ -74,9 +74,15 @@ public:
     static bool LoadLocales(const std::string& json, const std::string& origin, std::string& error);
     static bool LoadTable(const std::string& name, const std::string& csv, const std::string& origin,
                           std::string& error);
-    // Picks the default locale again (from LANG) among the loaded locales.
+    // Picks the default locale again among the loaded locales: the stored choice (see SetSelectionStore)
+    // when it is offered, else the system's (LANG), else the first.
     static void SelectDefaultLocale();
-    // Forgets tables, locales, the selection and the once-per-key logs; subscriptions stay.
+    // Keeps the player's choice across runs: `load` gives the stored code ("" for none) whenever the
+    // default is picked; `save` receives every code SetLocale selects. Reset forgets the store.
+    static void SetSelectionStore(std::function<std::string()> load,
+                                  std::function<void(const std::string&)> save);
+    // Forgets tables, locales, the selection, the selection store and the once-per-key logs; subscriptions
+    // stay.
     static void Reset();
 
     // Logs `message` only the first time `onceKey` is seen (since Reset).

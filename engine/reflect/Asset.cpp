@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
-#include <sstream>
 
 #include "engine/log/Debug.h"
 
@@ -22,25 +22,26 @@ AssetStore& Store() {
 
 std::string FindContentDir() {
     if (const char* env = std::getenv("LB_CONTENT_DIR"); env && *env) return env;
-    namespace fs = std::filesystem;
     std::error_code ec;
-    // Next to the working directory, or up from build/<preset>/bin.
-    for (fs::path dir = fs::current_path(ec); !dir.empty(); dir = dir.parent_path()) {
-        if (fs::is_regular_file(dir / "content" / "gamedata.json", ec) ||
-            fs::is_directory(dir / "content" / "scenes", ec))
-            return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    std::error_code ec2;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec2);
-    if (!ec2)
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "content", ec)) return (dir / "content").string();
-            if (dir == dir.parent_path()) break;
-        }
-    return "content";
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string found = ContentDirBeside(ec ? std::filesystem::path() : exe);
+    if (!found.empty()) return found;
+    Debug::LogError("no content folder beside " + (ec ? std::string("the executable") : exe.string()) +
+                    " (looked in ../share/lane-battle/content and ../content): set LB_CONTENT_DIR");
+    return ec ? std::string("/usr/share/lane-battle/content")
+              : (exe.parent_path().parent_path() / "content").string();
 }
 } // namespace
+
+std::string ContentDirBeside(const std::filesystem::path& executable) {
+    if (executable.empty()) return {};
+    const std::filesystem::path tree = executable.parent_path().parent_path();
+    for (const auto& candidate : {tree / "share" / "lane-battle" / "content", tree / "content"}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(candidate, ec)) return candidate.string();
+    }
+    return {};
+}
 
 const std::string& Assets::ContentDir() {
     auto& store = Store();
@@ -57,16 +58,36 @@ std::string Assets::ContentPath(const std::string& path, const std::string& exte
     return ContentDir() + "/" + path + extension;
 }
 
-bool Assets::ReadText(const std::string& file, std::string& out, std::string& error) {
+namespace {
+// The whole file into `out` (a string or a byte vector), refusing directories and read errors.
+template <class Bytes>
+bool ReadWhole(const std::string& file, Bytes& out, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file + ": is a directory, not a file";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ": cannot open file";
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = file + ": cannot read file";
+        return false;
+    }
+    out = std::move(bytes);
     return true;
+}
+} // namespace
+
+bool Assets::ReadText(const std::string& file, std::string& out, std::string& error) {
+    return ReadWhole(file, out, error);
+}
+
+bool Assets::ReadBytes(const std::string& file, std::vector<uint8_t>& out, std::string& error) {
+    return ReadWhole(file, out, error);
 }
 
 void Assets::ClearCache() {

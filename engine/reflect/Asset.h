@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +28,11 @@ private:
     std::shared_ptr<T> ptr;
     std::string assetPath;
 };
+
+// The content folder of the tree `executable` lies in: <tree>/share/lane-battle/content for an install
+// (<tree>/bin/lane-battle), else <tree>/content, which a build tree links to the sources' content.
+// Empty when neither exists. Never looks at the working directory.
+std::string ContentDirBeside(const std::filesystem::path& executable);
 
 // Asset loading by content path, cached per type and path. Modules register a loader per asset type.
 class Assets {
@@ -53,11 +61,14 @@ public:
         return HasLoaderErased(typeid(T));
     }
 
+    // The content folder: $LB_CONTENT_DIR when set, else the one beside the executable's own tree.
     static const std::string& ContentDir();
     static void SetContentDir(std::string directory);
     // The file of a content path: ContentDir() + "/" + path (+ extension).
     static std::string ContentPath(const std::string& path, const std::string& extension = "");
+    // The whole file. False with a message naming it when it is missing, a directory or unreadable.
     static bool ReadText(const std::string& file, std::string& out, std::string& error);
+    static bool ReadBytes(const std::string& file, std::vector<uint8_t>& out, std::string& error);
     // Forgets cached assets (loaders stay).
     static void ClearCache();
 

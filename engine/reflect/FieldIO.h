@@ -168,16 +168,10 @@ void ReadValue(const Json& json, T& out, ReadContext& ctx) {
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!json.is_number()) return ctx.Fail("expected a number");
-        const double value = json.get<double>();
         if constexpr (std::is_same_v<T, float>) {
-            // Beyond the float range (1e300) is refused; what rounds to the largest float (as written for
-            // it, 3.4028235e+38) reads as that float.
-            constexpr double largest = std::numeric_limits<float>::max();
-            constexpr double roundsToLargest = 0x1p128 - 0x1p103; // half an ulp above the largest float
-            if (!(std::fabs(value) < roundsToLargest)) return ctx.Fail("number out of range for a float");
-            out = static_cast<float>(std::clamp(value, -largest, largest));
+            if (!JsonToFloat(json, out)) return ctx.Fail("number out of range for a float");
         } else {
-            out = static_cast<T>(value);
+            out = static_cast<T>(json.get<double>());
         }
     } else if constexpr (std::is_enum_v<T>) {
         using Underlying = std::underlying_type_t<T>;

@@ -1,6 +1,9 @@
 #include "engine/reflect/JsonRead.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -65,6 +68,16 @@ bool ParseJson(std::string_view text, const std::string& source, Json& out, std:
         error = source + ": not valid JSON (" + WithoutLibraryPrefix(e.what()) + ")";
     }
     return false;
+}
+
+bool JsonToFloat(const Json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double number = value.get<double>();
+    constexpr double largest = std::numeric_limits<float>::max();
+    constexpr double roundsToLargest = 0x1p128 - 0x1p103; // half an ulp above the largest float
+    if (!(std::fabs(number) < roundsToLargest)) return false;
+    out = static_cast<float>(std::clamp(number, -largest, largest));
+    return true;
 }
 
 } // namespace engine

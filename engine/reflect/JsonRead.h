@@ -17,4 +17,8 @@ inline constexpr int kMaxJsonDepth = 128;
 // range: 1e309". Never throws.
 bool ParseJson(std::string_view text, const std::string& source, Json& out, std::string& error);
 
+// A JSON number as a float: false, with `out` unchanged, when `value` is not a number or lies beyond the
+// float range (1e300). What rounds to the largest float (3.4028235e+38, as written for it) reads as that.
+bool JsonToFloat(const Json& value, float& out);
+
 } // namespace engine

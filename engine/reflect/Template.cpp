@@ -86,10 +86,13 @@ void ReadTransform(const Json& json, Transform& transform, ReadContext& ctx) {
             transform.SetLocalRotation(q);
         } else if (it.key() == "scale") {
             glm::vec3 s(1.0f);
-            if (it.value().is_number())
-                s = glm::vec3(it.value().get<float>());
-            else
+            float uniform = 1.0f;
+            if (it.value().is_number()) {
+                ReadValue(it.value(), uniform, ctx);
+                s = glm::vec3(uniform);
+            } else {
                 ReadValue(it.value(), s, ctx);
+            }
             transform.SetLocalScale(s);
         } else {
             ctx.Fail("unknown field");
@@ -141,12 +144,15 @@ GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx);
 
 // Applies the members of a node that may also patch an existing object: name, active, layer, transform,
 // components, children.
-void ApplyNode(const Json& node, GameObject& object, ReadContext& ctx, bool patchComponents) {
+// An override entry also carries the "path" of the object it patches.
+void ApplyNode(const Json& node, GameObject& object, ReadContext& ctx, bool patchComponents,
+               bool isOverride = false) {
     static const char* const kKnown[] = {"name",       "active",   "layer",    "transform",
                                          "components", "children", "template", "overrides"};
     for (auto it = node.begin(); it != node.end() && !ctx.failed(); ++it) {
         bool known = false;
         for (const char* k : kKnown) known = known || it.key() == k;
+        known = known || (isOverride && it.key() == "path");
         if (!known) {
             ctx.fields.push_back(it.key());
             ctx.Fail("unknown field");
@@ -158,9 +164,10 @@ void ApplyNode(const Json& node, GameObject& object, ReadContext& ctx, bool patc
         object.name = it->get<std::string>();
     }
     if (auto it = node.find("layer"); it != node.end()) {
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+        // Read wide: 4294967297 read as an int would be layer 1.
+        if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
             return ctx.Fail("layer: expected an integer 0..31");
-        object.layer = it->get<int>();
+        object.layer = static_cast<int>(it->get<long long>());
     }
     if (auto it = node.find("active"); it != node.end()) {
         if (!it->is_boolean()) return ctx.Fail("active: expected true or false");
@@ -231,10 +238,8 @@ GameObject* BuildNested(const Json& node, Transform* parent, ReadContext& outer)
                 outer.Fail("overrides: no object at \"" + patch["path"].get<std::string>() + "\"");
                 break;
             }
-            Json rest = patch;
-            rest.erase("path");
             outer.object = target->gameObject();
-            ApplyNode(rest, *target->gameObject(), outer, true);
+            ApplyNode(patch, *target->gameObject(), outer, true, true);
             if (outer.failed()) break;
         }
     }

@@ -12,6 +12,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshVertices.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneFrame.h"
 #include "engine/render/Texture.h"
@@ -73,43 +74,6 @@ GLuint Link(const char* vertex, const char* fragment, const char* name, std::str
 
 void SetVec3(GLint location, const glm::vec3& v) {
     glUniform3fv(location, 1, glm::value_ptr(v));
-}
-
-// The GPU copy of a mesh. Flat meshes are lit from screen derivatives, so their unwelded corners that share
-// position, uv and colour become one vertex again, and indexed drawing shades each once.
-void WeldForGpu(const Mesh& mesh, std::vector<MeshVertex>& vertices, std::vector<uint32_t>& indices) {
-    const size_t n = static_cast<size_t>(mesh.vertexCount());
-    auto corner = [&](size_t i) {
-        return MeshVertex{mesh.vertices()[i], mesh.smoothShading() ? mesh.normals()[i] : glm::vec3(0.0f),
-                          mesh.uvs()[i], ToBytes(mesh.colors()[i])};
-    };
-    if (mesh.smoothShading()) {
-        for (size_t i = 0; i < n; ++i) vertices.push_back(corner(i));
-        indices = mesh.triangles();
-        return;
-    }
-    struct Key {
-        MeshVertex v;
-        bool operator==(const Key& o) const { return std::memcmp(&v, &o.v, sizeof(MeshVertex)) == 0; }
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            const auto* bytes = reinterpret_cast<const unsigned char*>(&k.v);
-            size_t h = 1469598103934665603ull;
-            for (size_t i = 0; i < sizeof(MeshVertex); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-            return h;
-        }
-    };
-    std::unordered_map<Key, uint32_t, KeyHash> seen;
-    std::vector<uint32_t> remap(n);
-    for (size_t i = 0; i < n; ++i) {
-        Key key{corner(i)};
-        auto [it, added] = seen.try_emplace(key, static_cast<uint32_t>(vertices.size()));
-        if (added) vertices.push_back(key.v);
-        remap[i] = it->second;
-    }
-    indices.reserve(mesh.triangles().size());
-    for (uint32_t i : mesh.triangles()) indices.push_back(remap[i]);
 }
 
 } // namespace
@@ -264,7 +228,7 @@ GlBackend::GpuMesh& GlBackend::MeshFor(const Mesh& mesh) {
     }
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
-    WeldForGpu(mesh, vertices, indices);
+    BuildMeshVertices(mesh, vertices, indices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),

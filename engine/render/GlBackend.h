@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "engine/render/MeshVertices.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -14,14 +15,6 @@ namespace engine {
 class Mesh;
 class Texture;
 struct DrawBatch;
-
-// A mesh vertex as the GPU reads it.
-struct MeshVertex {
-    glm::vec3 position;
-    glm::vec3 normal;
-    glm::vec2 uv;
-    glm::u8vec4 color;
-};
 
 // Forward renderer on OpenGL 3.3 core. Draws into its own framebuffer (colour, depth and stencil), so
 // the last frame can be read back after the swap, then copies it to the window.

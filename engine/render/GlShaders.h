@@ -4,16 +4,16 @@
 namespace engine::glsl {
 
 // Mesh vertex attributes 0-3, instance attributes 4-9 (model matrix columns, colour, additive colour).
-// Flat meshes are lit per face with the normal taken from the screen-space derivatives of the world
-// position, so their vertices can be shared between faces (the vertex stage is the costly one on
-// software GL); smooth meshes interpolate their vertex normals.
+// Flat meshes are lit once per face in the vertex stage: every triangle's last (provoking) vertex carries
+// its face normal and colour, and the lit colour reaches the fragments as a flat varying, so a fragment
+// only fetches its texel (software GL rasterises on the CPU, where per-pixel lighting is the costly part).
+// Smooth meshes interpolate their vertex normals and are lit per pixel.
 inline constexpr const char* kVersion = "#version 330 core\n";
 inline constexpr const char* kSmoothDefine = "#define SMOOTH\n";
 inline constexpr const char* kTexturedDefine = "#define TEXTURED\n";
 // Compiled in four variants: SMOOTH for meshes with vertex normals (else flat, lit per face), TEXTURED
 // for base maps bigger than one texel (a one-texel map is a plain colour, uSolid, and needs no texture
-// coordinates). Colours are constant per face (flat varyings). Fewer varyings keep the per-triangle
-// setup of software GL small.
+// coordinates).
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,77 +26,102 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iColorAdd;
 uniform mat4 uViewProjection;
-#ifdef SMOOTH
-out vec3 vNormal;
-#else
-out vec3 vWorld;
-#endif
-#ifdef TEXTURED
-out vec2 vUv;
-#endif
-flat out vec4 vTint;
-flat out vec3 vAdd;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    gl_Position = uViewProjection * world;
-#ifdef SMOOTH
-    // The cofactor matrix is the inverse transpose up to scale: normals stay perpendicular under
-    // non-uniform scale; the determinant's sign keeps mirrored parts facing out.
-    mat3 m = mat3(model);
-    vec3 c0 = cross(m[1], m[2]);
-    vNormal = (c0 * aNormal.x + cross(m[2], m[0]) * aNormal.y + cross(m[0], m[1]) * aNormal.z) *
-              sign(dot(m[0], c0));
-#else
-    vWorld = world.xyz;
-#endif
-#ifdef TEXTURED
-    vUv = aUv;
-#endif
-    vTint = iColor * aColor;
-    vAdd = iColorAdd.rgb;
-}
-)";
-
-inline constexpr const char* kMeshFragment = R"(
-#ifdef SMOOTH
-in vec3 vNormal;
-#else
-in vec3 vWorld;
-#endif
-#ifdef TEXTURED
-in vec2 vUv;
-uniform sampler2D uBaseMap;
-#else
-uniform vec4 uSolid;
-#endif
-flat in vec4 vTint;
-flat in vec3 vAdd;
-uniform float uOpaque;
 uniform float uLit;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+#ifdef TEXTURED
+out vec2 vUv;
+#else
+uniform vec4 uSolid;
+#endif
+#ifdef SMOOTH
+out vec3 vNormal;
+flat out vec4 vTint;
+#elif defined(TEXTURED)
+flat out vec4 vTint; // colour x light
+#else
+flat out vec4 vColor; // the face's final colour
+#endif
+flat out vec3 vAdd;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+    // The cofactor matrix is the inverse transpose up to scale: normals stay perpendicular under
+    // non-uniform scale; the determinant's sign keeps mirrored parts facing out.
+    mat3 m = mat3(model);
+    vec3 c0 = cross(m[1], m[2]);
+    vec3 normal = (c0 * aNormal.x + cross(m[2], m[0]) * aNormal.y + cross(m[0], m[1]) * aNormal.z) *
+                  sign(dot(m[0], c0));
+    vec4 tint = iColor * aColor;
+    vAdd = iColorAdd.rgb;
+#ifdef SMOOTH
+    vNormal = normal;
+    vTint = tint;
+#else
+    vec3 light = vec3(1.0);
+    if (uLit > 0.5) {
+        vec3 n = normalize(normal);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        light = ambient + uSunColor * max(dot(n, uToSun), 0.0);
+    }
+#ifdef TEXTURED
+    vTint = vec4(tint.rgb * light, tint.a);
+#else
+    vec4 c = uSolid * tint;
+    vColor = vec4(c.rgb * light + vAdd, c.a);
+#endif
+#endif
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uBaseMap;
+#elif defined(SMOOTH)
+uniform vec4 uSolid;
+#endif
+#ifdef SMOOTH
+in vec3 vNormal;
+flat in vec4 vTint;
+uniform float uLit;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+#elif defined(TEXTURED)
+flat in vec4 vTint;
+#else
+flat in vec4 vColor;
+#endif
+flat in vec3 vAdd;
+uniform float uOpaque;
 out vec4 fragColor;
 void main() {
+#if defined(SMOOTH)
 #ifdef TEXTURED
     vec4 c = texture(uBaseMap, vUv) * vTint;
 #else
     vec4 c = uSolid * vTint;
 #endif
     if (uLit > 0.5) {
-#ifdef SMOOTH
         vec3 n = normalize(vNormal);
-#else
-        // The face normal from the screen derivatives of the world position: window x and y grow right
-        // and up, so in the left-handed world this cross product faces the viewer.
-        vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
-#endif
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         c.rgb *= ambient + uSunColor * max(dot(n, uToSun), 0.0);
     }
     c.rgb += vAdd;
+#elif defined(TEXTURED)
+    vec4 c = texture(uBaseMap, vUv) * vTint;
+    c.rgb += vAdd;
+#else
+    vec4 c = vColor;
+#endif
     c.a = max(c.a, uOpaque);
     fragColor = c;
 }

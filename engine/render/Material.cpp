@@ -112,7 +112,9 @@ std::shared_ptr<Material> Material::ParseJson(std::string_view text, const std::
             material->name = value.get<std::string>();
         } else if (!key.empty() && key[0] == '_') {
             if (value.is_number()) {
-                material->SetFloat(key, value.get<float>());
+                float number = 0.0f;
+                if (!JsonToFloat(value, number)) return fail("number out of range for a float");
+                material->SetFloat(key, number);
             } else if (value.is_string()) {
                 std::string loadError;
                 Asset<Texture> texture = Assets::Load<Texture>(value.get<std::string>(), &loadError);
@@ -121,8 +123,8 @@ std::shared_ptr<Material> Material::ParseJson(std::string_view text, const std::
             } else if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
                 glm::vec4 c(1.0f);
                 for (size_t i = 0; i < value.size(); ++i) {
-                    if (!value[i].is_number()) return fail("expected a colour of numbers");
-                    c[static_cast<int>(i)] = value[i].get<float>();
+                    if (!JsonToFloat(value[i], c[static_cast<int>(i)]))
+                        return fail("expected a colour of numbers");
                 }
                 material->SetColor(key, c);
             } else {

@@ -1,7 +1,9 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
+#include "engine/reflect/Asset.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/JsonRead.h"
 #include "engine/render/Mesh.h"
@@ -33,7 +35,10 @@ bool ReadVectors(const Json& root, const char* field, std::vector<glm::vec<N, fl
                 error = file + ": " + field + "[" + std::to_string(i) + "]: expected numbers";
                 return false;
             }
-            v[static_cast<int>(k)] = item[k].get<float>();
+            if (!JsonToFloat(item[k], v[static_cast<int>(k)])) {
+                error = file + ": " + field + "[" + std::to_string(i) + "]: number out of range for a float";
+                return false;
+            }
         }
         out.push_back(v);
     }
@@ -68,7 +73,8 @@ std::shared_ptr<Mesh> Mesh::ParseJson(std::string_view text, const std::string& 
     }
     for (size_t i = 0; i < tris->size(); ++i) {
         const Json& index = (*tris)[i];
-        if (!index.is_number_integer() || index.get<long long>() < 0) {
+        // 4294967296 as a 32-bit index would be vertex 0.
+        if (!index.is_number_integer() || !std::in_range<uint32_t>(index.get<long long>())) {
             error = file + ": triangles[" + std::to_string(i) + "]: expected a vertex index";
             return nullptr;
         }
@@ -173,14 +179,8 @@ std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, const std::string& f
 }
 
 std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot open file";
-        return nullptr;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    std::string text;
+    if (!Assets::ReadText(file, text, error)) return nullptr;
     const bool obj = file.size() >= 4 && file.compare(file.size() - 4, 4, ".obj") == 0;
     return obj ? ParseObj(text, file, error) : ParseJson(text, file, error);
 }

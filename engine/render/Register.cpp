@@ -105,8 +105,7 @@ std::shared_ptr<Texture> LoadTextureDescription(const std::string& file, std::st
         glm::vec4 color(1.0f);
         bool ok = c.is_array() && (c.size() == 3 || c.size() == 4);
         for (size_t i = 0; ok && i < c.size(); ++i) {
-            ok = c[i].is_number();
-            if (ok) color[static_cast<int>(i)] = c[i].get<float>();
+            ok = JsonToFloat(c[i], color[static_cast<int>(i)]);
         }
         if (!ok) {
             error = file + ": solid: expected a colour [r, g, b, a] with components 0..1";
@@ -218,8 +217,7 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path, std::string& error) 
                 const Json& v = root[field];
                 if (!v.is_array() || v.size() != n) return false;
                 for (size_t i = 0; i < n; ++i) {
-                    if (!v[i].is_number()) return false;
-                    out[i] = v[i].get<float>();
+                    if (!JsonToFloat(v[i], out[i])) return false;
                 }
                 return true;
             };

@@ -25,6 +25,8 @@ struct RendererState {
     std::vector<Overlay> overlays;
     RenderStats stats;
     SceneFrame scene;
+    uint64_t framesDrawn = 0;
+    std::vector<std::function<void()>> afterDraw;
 };
 // Never destroyed: the GL backend is not torn down behind the driver's back at exit.
 RendererState& State() {
@@ -52,6 +54,12 @@ void Renderer::RenderFrame() {
     Draw2D::Clear();
     s.backend->Draw(s.scene, layer, width, height, stats);
     s.stats = stats;
+    ++s.framesDrawn;
+    if (!s.afterDraw.empty()) {
+        std::vector<std::function<void()>> steps;
+        steps.swap(s.afterDraw);
+        for (auto& step : steps) step();
+    }
     Window::Swap();
 }
 
@@ -78,6 +86,14 @@ void Renderer::RemoveOverlay(const std::string& name) {
 
 bool Renderer::IsHeadless() {
     return !State().backend;
+}
+
+uint64_t Renderer::FramesDrawn() {
+    return State().framesDrawn;
+}
+
+void Renderer::AfterNextDraw(std::function<void()> step) {
+    State().afterDraw.push_back(std::move(step));
 }
 
 bool Renderer::ReadPixels(PixelBuffer& out) {
@@ -110,6 +126,7 @@ const RenderStats& Renderer::LastFrameStats() {
 }
 
 void ResetRenderState() {
+    State().afterDraw.clear();
     RenderSettings::Reset();
     Draw2D::Clear();
 }

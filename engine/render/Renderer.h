@@ -59,6 +59,11 @@ public:
 
     // True when nothing is drawn (no GL backend).
     static bool IsHeadless();
+    // Frames drawn by the backend since the process started (0 headless).
+    static uint64_t FramesDrawn();
+    // Runs `step` once, right after the next frame has been drawn (before it is shown), e.g. a screenshot
+    // asked for before anything was on screen.
+    static void AfterNextDraw(std::function<void()> step);
     // Writes the last frame as a PNG. False (with a logged error) when headless or the file fails.
     static bool SaveScreenshot(const std::string& path);
     // The last frame's pixels. False when headless.
@@ -71,8 +76,8 @@ public:
     static RenderBackend* backend();
 };
 
-// Back to the default lighting and an empty 2D queue (ResetRuntime calls it). The window, the backend
-// and the overlays stay.
+// Back to the default lighting, an empty 2D queue and no pending after-draw steps (ResetRuntime calls
+// it). The window, the backend and the overlays stay.
 void ResetRenderState();
 
 } // namespace engine

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
@@ -45,12 +49,55 @@ struct Frustum {
     }
 };
 
+// World matrices of the frame. Parts of one unit share their parents, so each parent's matrix is worked
+// out once a frame rather than once per part (the transforms don't move while the frame is collected).
+// The product is the same as Transform::localToWorldMatrix's, term by term.
+class WorldMatrices {
+public:
+    void NewFrame() {
+        if (++frame == 0) {
+            for (Entry& e : entries) e = Entry{};
+            frame = 1;
+        }
+    }
+    glm::mat4 Of(const Transform& t) {
+        const Transform* parent = t.parent();
+        return parent ? Parent(*parent) * Local(t) : Local(t);
+    }
+
+private:
+    static glm::mat4 Local(const Transform& t) {
+        const glm::mat3 r = glm::mat3_cast(t.localRotation());
+        const glm::vec3& s = t.localScale();
+        return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f),
+                         glm::vec4(r[2] * s.z, 0.0f), glm::vec4(t.localPosition(), 1.0f));
+    }
+    const glm::mat4& Parent(const Transform& t) {
+        Entry& e = entries[(reinterpret_cast<uintptr_t>(&t) >> 4) % kSize];
+        if (e.transform != &t || e.frame != frame) {
+            e.world = Of(t); // may reuse this slot for an ancestor first; written last, so it ends up ours
+            e.transform = &t;
+            e.frame = frame;
+        }
+        return e.world;
+    }
+    static constexpr size_t kSize = 1024;
+    struct Entry {
+        const Transform* transform = nullptr;
+        uint32_t frame = 0;
+        glm::mat4 world{1.0f};
+    };
+    std::vector<Entry> entries = std::vector<Entry>(kSize);
+    uint32_t frame = 0;
+};
+
 struct Pending {
     uint32_t batch;
     bool transparent;
     InstanceData instance;
 };
 struct Scratch {
+    WorldMatrices worlds;
     std::unordered_map<BatchKey, uint32_t, BatchKeyHash> index;
     std::vector<Pending> pending;
 };
@@ -88,6 +135,7 @@ void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& 
     const float pixelsAtUnitDepth =
         static_cast<float>(height) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
 
+    scratch.worlds.NewFrame();
     scratch.index.clear();
     scratch.pending.clear();
     for (RenderComponent* r : RenderComponent::ActiveRenderers()) {
@@ -97,7 +145,7 @@ void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& 
             ++out.culled;
             continue;
         }
-        const glm::mat4 model = r->transform()->localToWorldMatrix();
+        const glm::mat4 model = scratch.worlds.Of(*r->transform());
         const Bounds& local = mesh->bounds();
         const glm::vec3 centre(model * glm::vec4(local.center, 1.0f));
         const glm::mat3 basis(model);

@@ -37,8 +37,7 @@ namespace {
 bool ReadNumbers(const Json& value, size_t count, float* out) {
     if (!value.is_array() || value.size() != count) return false;
     for (size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number()) return false;
-        out[i] = value[i].get<float>();
+        if (!JsonToFloat(value[i], out[i])) return false;
     }
     return true;
 }

@@ -19,6 +19,15 @@ struct PendingLoad {
 };
 std::vector<PendingLoad> pending;
 int activeIndex = -1;
+int failedLoads = 0;
+std::string lastError;
+
+bool Failed(std::string error) {
+    Debug::LogError(error);
+    ++failedLoads;
+    lastError = std::move(error);
+    return false;
+}
 
 void EnsureHook() {
     FrameHooks::Set(FramePhase::BeginFrame, "scene-load", [] { SceneManager::ProcessPending(); });
@@ -39,31 +48,24 @@ std::string SceneManager::SceneFile(int buildIndex) {
 
 bool SceneManager::LoadSceneNow(int buildIndex) {
     const std::string file = SceneFile(buildIndex);
-    if (file.empty()) {
-        Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " not found in " +
-                        Assets::ContentPath("scenes"));
-        return false;
-    }
+    if (file.empty())
+        return Failed("Scene with build index " + std::to_string(buildIndex) + " not found in " +
+                      Assets::ContentPath("scenes"));
     std::string text, error;
-    if (!Assets::ReadText(file, text, error)) {
-        Debug::LogError(error);
-        return false;
-    }
+    if (!Assets::ReadText(file, text, error)) return Failed(error);
     Json json;
-    if (!ParseJson(text, file, json, error)) {
-        Debug::LogError(error);
-        return false;
-    }
-    if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
-        Debug::LogError(file + ": a scene is a JSON object with an \"objects\" array");
-        return false;
-    }
+    if (!ParseJson(text, file, json, error)) return Failed(error);
+    if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
+        return Failed(file + ": a scene is a JSON object with an \"objects\" array");
     World& world = World::Get();
     world.DestroySceneObjects();
     world.SetActiveScene(buildIndex);
     activeIndex = buildIndex;
     std::vector<GameObject*> roots;
-    return InstantiateSceneRoots(json["objects"], file, roots, error);
+    if (InstantiateSceneRoots(json["objects"], file, roots, error)) return true;
+    ++failedLoads; // already logged by the loader
+    lastError = error.empty() ? file + ": the scene could not be built" : error;
+    return false;
 }
 
 void SceneManager::LoadScene(int buildIndex) {
@@ -91,9 +93,18 @@ int SceneManager::activeSceneIndex() {
     return activeIndex;
 }
 
+int SceneManager::failedLoadCount() {
+    return failedLoads;
+}
+const std::string& SceneManager::lastLoadError() {
+    return lastError;
+}
+
 void SceneManager::Reset() {
     pending.clear();
     activeIndex = -1;
+    failedLoads = 0;
+    lastError.clear();
 }
 
 } // namespace engine

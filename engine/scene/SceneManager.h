@@ -18,6 +18,10 @@ public:
     // Runs a requested load, if any (called by the frame loop).
     static void ProcessPending();
     static bool HasPending();
+    // Loads that failed since the last Reset, and the message of the latest ("" when none), so code
+    // waiting for a scene can tell that it will not come.
+    static int failedLoadCount();
+    static const std::string& lastLoadError();
     static void Reset();
 };
 

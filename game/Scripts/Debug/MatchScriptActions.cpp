@@ -1,6 +1,7 @@
 #include "Scripts/Debug/MatchScriptActions.h"
 
 #include <functional>
+#include <limits>
 
 #include "Scripts/Ability/AbilityBehaviour.h"
 #include "Scripts/Data/UserData.h"
@@ -48,8 +49,7 @@ GameManager* ReadyManager(bool loadIfMissing, std::string& error) {
     GameManager* manager = engine::World::Get().FindObjectOfType<GameManager>(true);
     if (!manager && loadIfMissing) {
         if (!engine::SceneManager::LoadSceneNow(static_cast<int>(GameScene::Game))) {
-            error = "cannot load the game scene " +
-                    engine::SceneManager::SceneFile(static_cast<int>(GameScene::Game));
+            error = "the game scene could not be loaded: " + engine::SceneManager::lastLoadError();
             return nullptr;
         }
         manager = engine::World::Get().FindObjectOfType<GameManager>(true);
@@ -69,22 +69,40 @@ GameManager* ReadyManager(bool loadIfMissing, std::string& error) {
 
 // Runs `start` on the game scene's manager: at once when nothing is loading, else once the boot loader
 // has brought the game scene up and entered its first mode; after a long wait the scene is loaded here.
-void WhenGameReady(std::function<void(GameManager&)> start, int waited = 0) {
+// When the scene cannot come up the run ends with status 4 and says why; `action` names the script
+// line ("s.jsonl:3: start_campaign").
+struct GameWait {
+    std::string action;
+    int failedLoadsBefore = 0;
+    int waited = 0;
+};
+
+void WhenGameReady(std::function<void(GameManager&)> start, GameWait wait) {
+    if (engine::SceneManager::failedLoadCount() > wait.failedLoadsBefore) {
+        engine::FailRun(4, wait.action + ": the game scene could not be loaded: " +
+                               engine::SceneManager::lastLoadError());
+        return;
+    }
     const bool booting = BootInProgress();
     GameManager* present = engine::World::Get().FindObjectOfType<GameManager>(true);
     const bool settled = present && !engine::SceneManager::HasPending() && present->currentMap;
-    if ((booting || (present && !settled)) && waited < kMaxBootWaitFrames) {
-        engine::RunNextFrame([start, waited] { WhenGameReady(start, waited + 1); });
+    if ((booting || (present && !settled)) && wait.waited < kMaxBootWaitFrames) {
+        ++wait.waited;
+        engine::RunNextFrame([start, wait] { WhenGameReady(start, wait); });
         return;
     }
     std::string error;
     GameManager* manager = ReadyManager(true, error);
     if (!manager) {
-        engine::Debug::LogError("script: " + error);
-        engine::Application::Quit();
+        engine::FailRun(4, wait.action + ": " + error);
         return;
     }
     start(*manager);
+}
+
+void WhenGameReady(const std::string& actionName, std::function<void(GameManager&)> start) {
+    WhenGameReady(std::move(start), {engine::Script::RunningLine() + ": " + actionName,
+                                     engine::SceneManager::failedLoadCount()});
 }
 
 // A press and release at the centre of a widget, through the event system, as a finger would.
@@ -187,17 +205,6 @@ std::string UserDataJson() {
     return w.Take();
 }
 
-bool ReadInt(const engine::Json& line, const char* key, int& out, std::string& error) {
-    auto it = line.find(key);
-    if (it == line.end()) return true;
-    if (!it->is_number_integer()) {
-        error = std::string("\"") + key + "\" must be an integer";
-        return false;
-    }
-    out = it->get<int>();
-    return true;
-}
-
 // Quits the run once a match has been decided after `seen` decisions.
 void QuitAfterMatchEnd(int seen) {
     engine::RunNextFrame([seen] {
@@ -213,8 +220,9 @@ void QuitAfterMatchEnd(int seen) {
 void RegisterMatchScriptActions() {
     engine::Script::RegisterAction("start_campaign", [](const engine::Json& line, std::string& error) {
         int stage = -1;
-        if (!ReadInt(line, "stage", stage, error)) return false;
-        WhenGameReady([stage](GameManager& manager) {
+        if (!engine::ReadScriptInt(line, "stage", stage, error, 0, std::numeric_limits<int>::max()))
+            return false;
+        WhenGameReady("start_campaign", [stage](GameManager& manager) {
             if (stage >= 0) UserData::currentStageIndex = stage;
             manager.Init(true);
             StartWhenShown(engine::Ref<GameManager>(&manager));
@@ -222,16 +230,13 @@ void RegisterMatchScriptActions() {
         return true;
     });
     engine::Script::RegisterAction("start_versus", [](const engine::Json&, std::string&) {
-        WhenGameReady([](GameManager& manager) { manager.Init(false); });
+        WhenGameReady("start_versus", [](GameManager& manager) { manager.Init(false); });
         return true;
     });
     engine::Script::RegisterAction("select_card", [](const engine::Json& line, std::string& error) {
         int slot = 0;
-        if (!ReadInt(line, "slot", slot, error)) return false;
-        if (slot < 0 || slot >= GameConstant::maxEquippedUnitCount) {
-            error = "\"slot\" must be 0.." + std::to_string(GameConstant::maxEquippedUnitCount - 1);
+        if (!engine::ReadScriptInt(line, "slot", slot, error, 0, GameConstant::maxEquippedUnitCount - 1))
             return false;
-        }
         ClickCardWhenShown(slot);
         return true;
     });

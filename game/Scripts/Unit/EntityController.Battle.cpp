@@ -76,11 +76,23 @@ void EntityController::Update() {
     GameManager* manager = gameManager.get();
     if (!manager || !manager->inGame) return;
 
+    // The lists detection fills and the abilities (which lie apart from the unit): ask for their lines now,
+    // so the grid work below hides the wait. The cooldowns come after the detection for the same reason;
+    // detection never reads a timer.
+    __builtin_prefetch(&unitsInRange);
+    __builtin_prefetch(&sortScratch);
+    for (const auto& ability : abilities) {
+        if (const Ability* a = ability.get()) {
+            __builtin_prefetch(&a->currentInfo.range);
+            __builtin_prefetch(&a->timer);
+        }
+    }
+    UnitPerception::Detect(*this, manager->currentUnits);
+    UnitPerception::PrefetchAhead(*this);
+
     const float dt = engine::Time::deltaTime();
     for (const auto& ability : abilities)
         if (ability) ability->timer = ability->timer - dt * ability->currentInfo.useRate;
-
-    UnitPerception::Detect(*this, manager->currentUnits);
     UpdateTargets();
 
     const auto state = static_cast<size_t>(currentState);

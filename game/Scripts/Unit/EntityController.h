@@ -69,6 +69,13 @@ public:
     std::vector<glm::vec3> originalPosParts;
     std::vector<glm::quat> originalRotParts;
     std::vector<EntityController*> unitsInRange; // this frame's detection, in currentUnits order
+
+private:
+    // Beside unitsInRange: the detection and the targeting fill and read them together.
+    std::vector<float> rangeDistances; // squared distances parallel to unitsInRange
+    std::vector<uint64_t> sortScratch; // reused by the Closest ordering: (distance bits, detection index)
+
+public:
     std::vector<Effect> currentEffects;
     float resourceCarried = 0.0f;                            // a worker's load, or a base's stored resource
     std::vector<engine::Asset<engine::Texture>> textures{2}; // "_BaseMap" per team index
@@ -157,18 +164,18 @@ public:
 
 private:
     friend class UnitPerception;
+    friend struct UnitPerceptionGrid;
     friend struct FlashSteps;
     void Detect();
     void UpdateTargets();
     void ReleaseHealthBar();
     void ClearFlashTint();
 
-    engine::Ref<IngameUI> hpBarOwner;  // the HUD the bar came from
-    uint64_t hpBarSerial = 0;          // the HUD's return-all count when the bar was taken
-    int flashCount = 0;                // flashes whose second step has not run yet
-    uint64_t flashFrame = 0;           // frame of the latest flash start
-    bool flashEarlier = false;         // a flash from an earlier frame than flashFrame is still pending
-    bool deathStarted = false;         // the death routine was started in this life
-    std::vector<float> rangeDistances; // squared distances parallel to unitsInRange
-    std::vector<uint64_t> sortScratch; // reused by the Closest ordering: (distance bits, detection index)
+    engine::Ref<IngameUI> hpBarOwner; // the HUD the bar came from
+    uint64_t hpBarSerial = 0;         // the HUD's return-all count when the bar was taken
+    int flashCount = 0;               // flashes whose second step has not run yet
+    uint64_t flashFrame = 0;          // frame of the latest flash start
+    bool flashEarlier = false;        // a flash from an earlier frame than flashFrame is still pending
+    bool deathStarted = false;        // the death routine was started in this life
+    int perceptionIndex = -1;         // where the perception grid last found it in the manager's list
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Scripts/Ability/Ability.h"
 #include "Scripts/Unit/EntityController.h"
 #include "engine/time/Time.h"
 
@@ -14,7 +15,10 @@ bool Finite(const glm::vec3& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-struct Grid {
+} // namespace
+
+// The grid; a friend of the unit, whose list index it notes.
+struct UnitPerceptionGrid {
     const void* list = nullptr;
     size_t listSize = 0;
     uint64_t frame = std::numeric_limits<uint64_t>::max();
@@ -24,6 +28,7 @@ struct Grid {
 
     // Per list index: the transform watched for it, its slot in the cells (-1: none) and whether it is loose.
     std::vector<const engine::Transform*> watched;
+    std::vector<EntityController*> listUnit; // the list's units when built
     std::vector<int> slotOf;
     std::vector<uint8_t> isLoose;
     // The cells' copies, grouped by cell, in list order within each cell (one array per field, so the
@@ -52,6 +57,7 @@ struct Grid {
         movesSeen = 0;
         const size_t n = units.size();
         watched.assign(n, nullptr);
+        listUnit.assign(n, nullptr);
         slotOf.assign(n, -1);
         isLoose.assign(n, 0);
         loose.clear();
@@ -74,6 +80,8 @@ struct Grid {
             engine::Transform& t = *u->transform();
             t.Watch(static_cast<int32_t>(i));
             watched[i] = &t;
+            listUnit[i] = u;
+            u->perceptionIndex = static_cast<int>(i);
             const glm::vec3 p = t.position();
             // A non-finite position never passes the distance test, either way round.
             if (!Finite(p)) continue;
@@ -171,12 +179,55 @@ struct Grid {
     }
 };
 
-Grid& TheGrid() {
-    static Grid grid;
+namespace {
+
+UnitPerceptionGrid& TheGrid() {
+    static UnitPerceptionGrid grid;
     return grid;
 }
 
 } // namespace
+
+void UnitPerception::PrefetchAhead(const EntityController& self) {
+    const UnitPerceptionGrid& g = TheGrid();
+    const auto i = static_cast<size_t>(self.perceptionIndex);
+    if (self.perceptionIndex < 0 || i >= g.listUnit.size() || g.listUnit[i] != &self) return;
+    const size_t n = g.listUnit.size();
+    // Three steps deep, each following the pointers the step before brought in: the unit's own lines, then
+    // the blocks they point to, then the abilities.
+    if (i + 3 < n) {
+        if (const EntityController* u = g.listUnit[i + 3]) {
+            __builtin_prefetch(u);
+            __builtin_prefetch(&u->isDead);
+            __builtin_prefetch(&u->currentInfo.detectRange);
+            __builtin_prefetch(&u->abilities);
+            __builtin_prefetch(&u->gameManager);
+            __builtin_prefetch(&u->unitsInRange);
+            __builtin_prefetch(&u->sortScratch);
+            __builtin_prefetch(&u->agent);
+        }
+    }
+    if (i + 2 < n) {
+        if (const EntityController* u = g.listUnit[i + 2]) {
+            __builtin_prefetch(u->abilities.data());
+            __builtin_prefetch(u->unitsInRange.data(), 1);
+            __builtin_prefetch(u->rangeDistances.data(), 1);
+            __builtin_prefetch(&u->gameObject()->transform());
+            __builtin_prefetch(u->agent.get());
+        }
+    }
+    if (i + 1 < n) {
+        if (const EntityController* u = g.listUnit[i + 1]) {
+            for (const auto& ability : u->abilities) {
+                if (const Ability* a = ability.get()) {
+                    __builtin_prefetch(&a->currentInfo.range);
+                    __builtin_prefetch(&a->timer);
+                    __builtin_prefetch(&a->currentTargets);
+                }
+            }
+        }
+    }
+}
 
 void UnitPerception::DetectAll(EntityController& self,
                                const std::vector<engine::Ref<EntityController>>& units) {
@@ -199,7 +250,7 @@ void UnitPerception::DetectAll(EntityController& self,
 }
 
 void UnitPerception::Detect(EntityController& self, const std::vector<engine::Ref<EntityController>>& units) {
-    Grid& g = TheGrid();
+    UnitPerceptionGrid& g = TheGrid();
     const uint64_t frame = engine::Time::frameCount();
     if (!g.valid || g.frame != frame || g.list != &units || g.listSize != units.size() ||
         g.ancestorMoves != engine::Transform::AncestorMoves()) {
@@ -265,6 +316,8 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
                 // is a hit. The dead flag is read from the hits below, in one run of reads.
                 const float dx = px[s] - p.x, dy = py[s] - p.y, dz = pz[s] - p.z;
                 const float d2 = dx * dx + dy * dy + dz * dz;
+                // The dead flag, team and resource flag of the hits are read next, and by the targeting.
+                __builtin_prefetch(&unit[s]->isDead);
                 note(static_cast<size_t>(index[s]), d2, InRange(d2, radius[s], rS, range), unit[s]);
             }
         }

@@ -27,6 +27,9 @@ public:
 
     // Fills self.unitsInRange (and the distances beside it) from `units`.
     static void Detect(EntityController& self, const std::vector<engine::Ref<EntityController>>& units);
+    // Asks for the memory the per-frame steps of the next few units of the list will read (the units update
+    // in list order, and each lies scattered over several blocks), so it arrives while this unit works.
+    static void PrefetchAhead(const EntityController& self);
     // The same by a full scan of the list; the reference the grid must match.
     static void DetectAll(EntityController& self, const std::vector<engine::Ref<EntityController>>& units);
 };

@@ -234,35 +234,56 @@ TEST(AudioClipTest, BadBytesNameTheFile) {
     EXPECT_NE(error.find("audio/y.wav"), std::string::npos) << error;
 }
 
-TEST(AudioClipTest, LoaderReadsContentAndNamesMissingFile) {
+// A sound that is missing, unreadable or not audio never fails the load of what uses it: it is logged
+// once, naming its file, and plays nothing.
+TEST_F(AudioTest, LoaderReadsContentAndMissingOrBadSoundsStaySilent) {
     const std::string saved = Assets::ContentDir();
     const auto dir = std::filesystem::temp_directory_path() / ("lb-audio-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "audio");
+    std::filesystem::create_directories(dir / "audio" / "folder.wav");
     {
         const auto bytes = SilentWav(0.5f);
         std::ofstream(dir / "audio" / "button.wav", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir / "audio" / "garbage.wav", std::ios::binary) << "not a sound";
     }
     Assets::SetContentDir(dir.string());
-    Assets::ClearCache();
     RegisterAudioTypes();
 
     std::string error;
     Asset<AudioClip> button = Assets::Load<AudioClip>("audio/button", &error);
     ASSERT_TRUE(button) << error;
     EXPECT_EQ(button->name, "button");
+    EXPECT_FALSE(button->silent);
     EXPECT_NEAR(button->length, 0.5f, 1e-3f);
 
-    {
+    struct Case {
+        const char* path;
+        std::string file; // named in the one logged line
+    } cases[] = {
+        {"audio/no_such_sound", (dir / "audio" / "no_such_sound.wav").string()},
+        {"audio/garbage", (dir / "audio" / "garbage.wav").string()},
+        {"audio/folder", (dir / "audio" / "folder.wav").string()},
+    };
+    AudioSource* source = MakeSource("SFX");
+    for (const auto& c : cases) {
         LogCapture log;
-        error.clear();
-        Asset<AudioClip> missing = Assets::Load<AudioClip>("audio/no_such_sound", &error);
-        EXPECT_FALSE(missing);
-        EXPECT_NE(error.find((dir / "audio" / "no_such_sound.wav").string()), std::string::npos) << error;
+        Asset<AudioClip> clip = Assets::Load<AudioClip>(c.path);
+        ASSERT_TRUE(clip) << c.path << ": a stand-in, not a failed load";
+        EXPECT_TRUE(clip->silent) << c.path;
+        EXPECT_EQ(clip->name, std::string(c.path).substr(6));
+        ASSERT_EQ(log.CountErrors(), 1) << c.path;
+        EXPECT_TRUE(log.Contains(c.file)) << log.Lines()[0].text;
+        EXPECT_TRUE(Assets::Load<AudioClip>(c.path)) << "loaded again from the cache";
+        EXPECT_EQ(log.CountErrors(), 1) << c.path << ": logged once";
+
+        source->clip = clip;
+        source->Play();
+        source->PlayOneShot(clip, 1.0f);
+        EXPECT_TRUE(null->Records().empty()) << c.path << " plays nothing";
+        EXPECT_FALSE(source->isPlaying());
     }
 
     Assets::SetContentDir(saved);
-    Assets::ClearCache();
     std::filesystem::remove_all(dir);
 }
 

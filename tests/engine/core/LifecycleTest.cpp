@@ -82,6 +82,49 @@ TEST_F(LifecycleTest, InactiveObjectWaitsForFirstActivation) {
     EXPECT_EQ(events, (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
 }
 
+// Activates another object from inside its own Start.
+class StartActivator : public Component {
+public:
+    GameObject* sleeper = nullptr;
+    void Start() override {
+        events.push_back("Activator.Start");
+        sleeper->SetActive(true);
+    }
+};
+
+TEST_F(LifecycleTest, LongInactiveComponentsStartInCreationOrderOnceActivated) {
+    std::vector<GameObject*> sleepers;
+    for (const char* tag : {"A", "B", "C"}) {
+        sleepers.push_back(GameObject::Create(tag));
+        sleepers.back()->SetActive(false);
+        nextTag = tag;
+        sleepers.back()->AddComponent<Recorder>();
+    }
+    Step(3);
+    ASSERT_TRUE(events.empty());
+    sleepers[2]->SetActive(true);
+    sleepers[0]->SetActive(true);
+    events.clear();
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"A.Start", "C.Start", "A.Update", "C.Update"}));
+
+    // One woken from inside the start pass by a component before it in the list starts in that same pass.
+    GameObject* activatorObject = GameObject::Create("activator");
+    activatorObject->SetActive(false);
+    auto* activator = activatorObject->AddComponent<StartActivator>();
+    GameObject* late = GameObject::Create("D");
+    late->SetActive(false);
+    nextTag = "D";
+    late->AddComponent<Recorder>();
+    activator->sleeper = late;
+    Step(2);
+    activatorObject->SetActive(true);
+    events.clear();
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"Activator.Start", "D.Awake", "D.OnEnable", "D.Start",
+                                                "A.Update", "C.Update", "D.Update"}));
+}
+
 TEST_F(LifecycleTest, DisableCascadeIsSynchronousAndRecursive) {
     auto* parent = Make("P");
     auto* child = Make("C", parent->transform());

@@ -177,7 +177,9 @@ TEST_F(TransformTest, WatchNotesWhatCanMoveAWatchedTransform) {
         const uint64_t ancestorMoves = engine::Transform::AncestorMoves();
         c.write();
         EXPECT_EQ(moved(), c.listsUnit) << c.what;
-        if (!c.listsUnit) EXPECT_TRUE(engine::Transform::MovedWatched().empty()) << c.what;
+        if (!c.listsUnit) {
+            EXPECT_TRUE(engine::Transform::MovedWatched().empty()) << c.what;
+        }
         EXPECT_EQ(engine::Transform::AncestorMoves() != ancestorMoves, c.ancestorMove) << c.what;
     }
 }

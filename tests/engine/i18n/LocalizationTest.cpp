@@ -123,6 +123,31 @@ TEST_F(LocalizationTest, DestroyedBindingIsNotCalled) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(LocalizationTest, TheSelectionStoreKeepsTheChoiceAcrossStarts) {
+    std::string stored = "vi";
+    std::vector<std::string> saved;
+    std::vector<std::string> notified;
+    LocalizationSubscription sub =
+        Localization::SubscribeLocale([&](const std::string& c) { notified.push_back(c); });
+    Localization::SetSelectionStore([&] { return stored; },
+                                    [&](const std::string& code) { saved.push_back(code); });
+    EXPECT_EQ(Localization::SelectedLocale(), "vi") << "locales in use switch to the stored choice";
+    EXPECT_EQ(notified, std::vector<std::string>{"vi"});
+    ASSERT_TRUE(Localization::SetLocale("fr"));
+    EXPECT_EQ(saved.back(), "fr");
+    // The next start (locales read again) picks the stored choice; an unknown code is ignored.
+    for (const auto& [code, expected] : {std::pair{"fr", "fr"}, std::pair{"xx", "en"}, std::pair{"", "en"}}) {
+        stored = code;
+        Localization::SelectDefaultLocale();
+        EXPECT_EQ(Localization::SelectedLocale(), expected) << code;
+    }
+    const size_t saves = saved.size();
+    Localization::Reset(); // forgets the store
+    Load();
+    ASSERT_TRUE(Localization::SetLocale("vi"));
+    EXPECT_EQ(saved.size(), saves);
+}
+
 TEST_F(LocalizationTest, UnknownLocaleIsRefused) {
     LogCapture log;
     EXPECT_FALSE(Localization::SetLocale("xx"));

@@ -153,6 +153,12 @@ TEST_F(TemplateTest, BadTemplatesNameFileObjectAndField) {
          "unit.json: U: components[0](Part).index: integer out of range"},
         {R"({"name":"U","components":[{"type":"Part","index":-2147483649}]})",
          "unit.json: U: components[0](Part).index: integer out of range"},
+        {R"({"name":"U","layer":4294967297})", "unit.json: U: layer: expected an integer 0..31"},
+        {R"({"name":"U","transform":{"scale":1e300}})", "unit.json: U: transform.scale: number out of range"},
+        {R"({"name":"U","transform":{"position":[0,1e39,0]}})",
+         "unit.json: U: transform.position: number out of range for a float"},
+        {R"({"name":"U","transform":{"rotation":[0,0,0,0]}})",
+         "unit.json: U: transform.rotation: a quaternion needs a finite, non-zero length"},
         {R"({"name":"U","components":[{"type":"Body","kind":99}]})",
          "unit.json: U: components[0](Body).kind: 99 is not one of Small, Large"},
         {R"({"name":"U","components":[{"type":"Body","kind":-1}]})",
@@ -240,6 +246,33 @@ TEST_F(TemplateTest, NestedTemplatesThatContainThemselvesOrNestTooDeepAreRefused
     GameObject* built = InstantiateJson(shallow->root, shallow->file, nullptr, &error);
     ASSERT_NE(built, nullptr) << error;
     EXPECT_NE(built->transform().Find("M/N/M"), nullptr) << "twenty files of two levels each build";
+    Step();
+    Assets::SetContentDir("");
+    fs::remove_all(dir);
+}
+
+TEST_F(TemplateTest, OverridesPatchObjectsOfANestedTemplateByPath) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lb-overrides-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "templates");
+    std::ofstream(dir / "templates" / "part.json")
+        << R"({"name":"P","children":[{"name":"C","components":[{"type":"Part","index":1}]}]})";
+    Assets::SetContentDir(dir.string());
+    std::string error;
+    GameObject* built = InstantiateJson(
+        Json::parse(
+            R"({"template":"templates/part","overrides":[{"path":"C","components":[{"type":"Part","index":5}]}]})"),
+        "holder.json", nullptr, &error);
+    ASSERT_NE(built, nullptr) << error;
+    EXPECT_EQ(built->transform().Find("C")->gameObject()->GetComponent<Part>()->index, 5);
+    {
+        LogCapture log;
+        EXPECT_EQ(InstantiateJson(
+                      Json::parse(R"({"template":"templates/part","overrides":[{"path":"C","speed":1}]})"),
+                      "holder.json", nullptr, &error),
+                  nullptr);
+        EXPECT_NE(error.find("holder.json: P/C: speed: unknown field"), std::string::npos) << error;
+    }
     Step();
     Assets::SetContentDir("");
     fs::remove_all(dir);

@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadMaterialTest,
                                            BadMaterial{R"({"_Color": [1, "x", 0]})", "_Color"},
                                            BadMaterial{R"({"_Color": {"r": 1}})", "_Color"},
                                            BadMaterial{R"({"_BaseMap": "builtin/solid/XYZ"})", "_BaseMap"},
-                                           BadMaterial{R"({"colour": [1, 1, 1]})", "colour"}));
+                                           BadMaterial{R"({"colour": [1, 1, 1]})", "colour"},
+                                           BadMaterial{R"({"_Glossiness": 1e300})", "_Glossiness"},
+                                           BadMaterial{R"({"_Color": [1, 1e39, 0]})", "_Color"}));
 
 TEST_F(MaterialTest, BoundsComeFromTheMeshInItsOwnSpaceAndInTheWorld) {
     auto* r = GameObject::Create("Part")->AddComponent<MeshRenderer>();

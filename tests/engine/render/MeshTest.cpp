@@ -115,8 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadMesh{R"({"vertices": [[0,0],[1,0,0],[0,1,0]], "triangles": [0, 1, 2]})", "vertices[0]"},
         BadMesh{R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1, 2], "uvs": [[0,0]]})", "uvs"},
         BadMesh{R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, -1, 2]})", "triangles[1]"},
-        BadMesh{R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1, 2], "smooth": 1})",
-                "smooth"}));
+        BadMesh{R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1, 2], "smooth": 1})", "smooth"},
+        // Beyond 32 bits an index would wrap to vertex 0; beyond the float range a vertex would be infinite.
+        BadMesh{R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1, 4294967296]})",
+                "triangles[2]"},
+        BadMesh{R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1, 18446744073709551615]})",
+                "triangles[2]"},
+        BadMesh{R"({"vertices": [[0,0,0],[1e300,0,0],[0,1,0]], "triangles": [0, 1, 2]})", "vertices[1]"}));
 
 TEST(MeshTest, ObjFacesAreMirroredIntoTheLeftHandedSpaceAndStayFrontFacing) {
     // A quad in the file's right-handed space, counter-clockwise seen from +z (its front faces +z).

@@ -36,6 +36,7 @@ protected:
         engine::PlayerPrefs::OpenInMemory();
         engine::Localization::Reset();
         engine::Localization::SetLocale("en");
+        engine::KeepLocaleInSaves(); // as the game's save store does
         ResetProgress();
         SetScreen();
     }
@@ -66,6 +67,8 @@ protected:
     void Reboot() {
         engine::ResetRuntime();
         engine::EventSystem::Reset();
+        engine::Localization::Reset();
+        engine::KeepLocaleInSaves();
         ResetProgress();
         SetScreen();
         Boot();

@@ -1,6 +1,7 @@
 // Whole matches through the headless runner: the boot scene, the script actions, the trace and the dump.
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "Scripts/Data/GameData.h"
@@ -10,10 +11,12 @@
 #include "Scripts/GameTypes.h"
 #include "engine/app/Boot.h"
 #include "engine/app/Runner.h"
+#include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/FieldIO.h"
 #include "engine/reflect/Json.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -152,6 +155,130 @@ TEST_F(HeadlessMatchTest, VersusAgainstTheAIGoesToItsEndAndTheSameSeedGivesTheSa
 
     const Run second = Play(script, 11, 1200.0);
     EXPECT_EQ(first.trace, second.trace);
+}
+
+// Numbers of the match actions are checked: slot 4294967296 was slot 0 and a huge stage turned negative.
+TEST_F(HeadlessMatchTest, MatchActionNumbersOutOfRangeFailTheirLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"{\"t\":0,\"do\":\"select_card\",\"slot\":4294967296}",
+         "script.jsonl:1: select_card: \"slot\" must be an integer from 0 to 5: 4294967296"},
+        {"{\"t\":0,\"do\":\"select_card\",\"slot\":-1}", "\"slot\" must be an integer from 0 to 5: -1"},
+        {"{\"t\":0,\"do\":\"select_card\",\"slot\":6}", "\"slot\" must be an integer from 0 to 5: 6"},
+        {"{\"t\":0,\"do\":\"start_campaign\",\"stage\":4294967296}",
+         "script.jsonl:1: start_campaign: \"stage\" must be an integer from 0 to 2147483647: 4294967296"},
+        {"{\"t\":0,\"do\":\"start_campaign\",\"stage\":1e20}", "\"stage\" must be an integer from 0"},
+        {"{\"t\":0,\"do\":\"start_campaign\",\"stage\":0.5}", "\"stage\" must be an integer from 0"},
+        {"{\"t\":0,\"do\":\"open_scene\",\"index\":4294967296}",
+         "open_scene: \"index\" must be an integer from -2147483648 to 2147483647: 4294967296"},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        const Run run = Play(std::string(c.line) + "\n", 3, 2.0);
+        EXPECT_EQ(run.status, 3) << c.line;
+        EXPECT_TRUE(log.Contains(c.message)) << c.line;
+    }
+}
+
+// The widget paths the README shows in its examples lead to widgets a player can press after boot.
+TEST_F(HeadlessMatchTest, TheReadmesExampleWidgetPathsExist) {
+    const auto readme = std::filesystem::canonical(engine::Assets::ContentDir()).parent_path() / "README.md";
+    std::ifstream in(readme);
+    ASSERT_TRUE(in) << readme;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    const std::regex example(R"rx("path":"([^"]+)")rx");
+    int found = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), example), end; it != end; ++it) {
+        const std::string path = (*it)[1];
+        ++found;
+        engine::LogCapture log;
+        const Run run = Play("{\"t\":2.5,\"do\":\"click\",\"path\":\"" + path + "\"}\n", 1, 3.0);
+        EXPECT_EQ(run.status, 0) << path;
+        EXPECT_FALSE(log.Contains("is hidden")) << path << " is shown after boot";
+    }
+    EXPECT_GE(found, 1);
+}
+
+// A copy of the shipped content to break on purpose; the runs read it instead of the real one.
+class BrokenContentTest : public HeadlessMatchTest {
+protected:
+    void SetUp() override {
+        HeadlessMatchTest::SetUp();
+        realContent = engine::Assets::ContentDir();
+        content = dir / "content";
+        std::filesystem::copy(realContent, content, std::filesystem::copy_options::recursive);
+        engine::Assets::SetContentDir(content.string());
+        engine::RegisterEngineTypes(); // the built-in assets went with the cache
+    }
+    void TearDown() override {
+        engine::Assets::SetContentDir(realContent);
+        engine::RegisterEngineTypes();
+        HeadlessMatchTest::TearDown();
+    }
+    std::string realContent;
+    std::filesystem::path content;
+};
+
+// Missing sounds of the scene (the win screen's clip), of the map's units (the base's hit) and of the
+// played names (the battle music): the game still comes up and plays, each missing file logged once.
+TEST_F(BrokenContentTest, MissingSoundFilesNeverStopTheGameFromComingUp) {
+    const char* missing[] = {"win", "hit_stone", "bgm_ingame"};
+    for (const char* name : missing)
+        std::filesystem::remove(content / "audio" / (std::string(name) + ".wav"));
+    std::filesystem::resize_file(content / "audio" / "lose.wav", 10); // unreadable as a sound
+    engine::LogCapture log;
+    const Run run = Play("{\"t\":0,\"do\":\"start_campaign\",\"stage\":0}\n", 3, 8.0);
+    std::string logged;
+    for (const auto& line : log.Lines()) logged += line.text + "\n";
+    EXPECT_EQ(run.status, 0) << logged;
+    EXPECT_FALSE(Events(run.trace, "hit").empty()) << "the battle runs";
+    ASSERT_TRUE(run.dump.is_object());
+    EXPECT_EQ(run.dump["gameManager"]["inGame"], true);
+    for (const std::string name : {"win", "hit_stone", "bgm_ingame", "lose"}) {
+        int lines = 0;
+        for (const auto& line : log.Lines())
+            lines += line.text.find("audio/" + name + ".wav") != std::string::npos;
+        EXPECT_EQ(lines, 1) << name << " is logged once";
+    }
+}
+
+// A start action whose scene cannot come up says why and the run exits 4, instead of a clean exit with an
+// empty trace.
+TEST_F(BrokenContentTest, StartActionWhoseGameSceneCannotComeUpExits4) {
+    const std::string scene = (content / "scenes" / "2_game.json").string();
+    struct Case {
+        const char* sceneText;
+        const char* script;
+        const char* action;
+    } cases[] = {
+        {"{\"objects\": [ {\"name\": \"Game\", \"components\": [ {\"type\": \"NoSuchType\"} ] } ]}",
+         "{\"t\":0,\"do\":\"start_campaign\",\"stage\":0}\n", "script.jsonl:1: start_campaign"},
+        {"not json", "{\"t\":0.5,\"do\":\"quit_at_match_end\"}\n{\"t\":1,\"do\":\"start_versus\"}\n",
+         "script.jsonl:2: start_versus"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(scene, std::ios::trunc) << c.sceneText;
+        engine::LogCapture log;
+        const Run run = Play(c.script, 3, 30.0);
+        EXPECT_EQ(run.status, 4) << c.action;
+        EXPECT_TRUE(log.Contains(std::string(c.action) + ": the game scene could not be loaded: " + scene))
+            << c.action;
+        EXPECT_LT(engine::Time::unscaledTime(), 5.0) << "the run ended once the scene failed";
+    }
+}
+
+TEST_F(BrokenContentTest, OpenSceneWhoseSceneCannotComeUpExits4) {
+    const std::string home = (content / "scenes" / "1_home.json").string();
+    std::ofstream(home, std::ios::trunc) << "{\"objects\": [ {\"name\": \"Home\", \"children\": 3} ]}";
+    engine::LogCapture log;
+    const Run run = Play("{\"t\":2,\"do\":\"open_scene\",\"index\":1}\n", 3, 30.0);
+    EXPECT_EQ(run.status, 4);
+    EXPECT_TRUE(log.Contains("script.jsonl:1: open_scene: the scene could not be loaded: " + home));
+    EXPECT_LT(engine::Time::unscaledTime(), 3.0);
 }
 
 } // namespace

@@ -140,6 +140,20 @@ TEST_F(SettingUITest, TheLanguagePageSwitchesTheLocaleLive) {
     EXPECT_EQ(engine::Localization::SelectedLocale(), "en");
 }
 
+TEST_F(SettingUITest, TheChosenLanguageIsSelectedAgainAtTheNextStart) {
+    OpenInMatch();
+    Tap("Canvas/SettingUI/Main/btnLanguage");
+    Tap("Canvas/SettingUI/Language/Holder/Language_vi");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Locale", ""), "vi");
+    Reboot();
+    EXPECT_EQ(engine::Localization::SelectedLocale(), "vi");
+    PlayShownStage();
+    Tap("Canvas/IngameUI/SettingsButton");
+    EXPECT_EQ(Widget<engine::Text>("Canvas/SettingUI/Main/Header/Label")->text, "Cài đặt");
+    Tap("Canvas/SettingUI/Main/btnLanguage");
+    EXPECT_TRUE(IsOn("Canvas/SettingUI/Language/Holder/Language_vi")) << "the page shows the kept choice";
+}
+
 TEST_F(SettingUITest, QuitLeavesEverySettingAlreadyInTheStore) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("lb-settings-quit-" + std::to_string(::getpid()));
