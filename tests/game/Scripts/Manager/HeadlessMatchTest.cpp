@@ -1,6 +1,7 @@
 // Whole matches through the headless runner: the boot scene, the script actions, the trace and the dump.
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "Scripts/Data/GameData.h"
@@ -177,6 +178,27 @@ TEST_F(HeadlessMatchTest, MatchActionNumbersOutOfRangeFailTheirLine) {
         EXPECT_EQ(run.status, 3) << c.line;
         EXPECT_TRUE(log.Contains(c.message)) << c.line;
     }
+}
+
+// The widget paths the README shows in its examples lead to widgets a player can press after boot.
+TEST_F(HeadlessMatchTest, TheReadmesExampleWidgetPathsExist) {
+    const auto readme = std::filesystem::canonical(engine::Assets::ContentDir()).parent_path() / "README.md";
+    std::ifstream in(readme);
+    ASSERT_TRUE(in) << readme;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    const std::regex example(R"rx("path":"([^"]+)")rx");
+    int found = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), example), end; it != end; ++it) {
+        const std::string path = (*it)[1];
+        ++found;
+        engine::LogCapture log;
+        const Run run = Play("{\"t\":2.5,\"do\":\"click\",\"path\":\"" + path + "\"}\n", 1, 3.0);
+        EXPECT_EQ(run.status, 0) << path;
+        EXPECT_FALSE(log.Contains("is hidden")) << path << " is shown after boot";
+    }
+    EXPECT_GE(found, 1);
 }
 
 // A copy of the shipped content to break on purpose; the runs read it instead of the real one.
