@@ -171,6 +171,8 @@ TEST_F(HeadlessMatchTest, MatchActionNumbersOutOfRangeFailTheirLine) {
          "script.jsonl:1: start_campaign: \"stage\" must be an integer from 0 to 2147483647: 4294967296"},
         {"{\"t\":0,\"do\":\"start_campaign\",\"stage\":1e20}", "\"stage\" must be an integer from 0"},
         {"{\"t\":0,\"do\":\"start_campaign\",\"stage\":0.5}", "\"stage\" must be an integer from 0"},
+        {"{\"t\":0,\"do\":\"open_scene\",\"index\":4294967296}",
+         "open_scene: \"index\" must be an integer from -2147483648 to 2147483647: 4294967296"},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;
@@ -267,6 +269,16 @@ TEST_F(BrokenContentTest, StartActionWhoseGameSceneCannotComeUpExits4) {
             << c.action;
         EXPECT_LT(engine::Time::unscaledTime(), 5.0) << "the run ended once the scene failed";
     }
+}
+
+TEST_F(BrokenContentTest, OpenSceneWhoseSceneCannotComeUpExits4) {
+    const std::string home = (content / "scenes" / "1_home.json").string();
+    std::ofstream(home, std::ios::trunc) << "{\"objects\": [ {\"name\": \"Home\", \"children\": 3} ]}";
+    engine::LogCapture log;
+    const Run run = Play("{\"t\":2,\"do\":\"open_scene\",\"index\":1}\n", 3, 30.0);
+    EXPECT_EQ(run.status, 4);
+    EXPECT_TRUE(log.Contains("script.jsonl:1: open_scene: the scene could not be loaded: " + home));
+    EXPECT_LT(engine::Time::unscaledTime(), 3.0);
 }
 
 } // namespace
