@@ -1,7 +1,7 @@
-// A whole versus match, headless, as fast as it runs: the boot scene, the match against the AI and a busy
-// scripted player (the playtest tool's "mixed" player, acting four times a second through the HUD and
-// taps), all through the real frame loop on a fixed 1/60 s frame. When a base falls before the time is
-// up, the next match starts from the home screen, so the run is always the asked length of play.
+// Versus, headless, as fast as it runs: from the mode menu, a match against the AI with a busy scripted
+// player (the playtest tool's "mixed" player, looking four times a second and acting through the menu, the
+// HUD and taps), all through the real frame loop on a fixed 1/60 s frame. When a base falls before the time
+// is up, the next match starts from the mode menu, so the run is always the asked length of play.
 //   bench_match [--short] [--seconds S] [--strategy NAME] [--seed N]
 // Prints the matches played, the wall time and "game_seconds_per_wall_second" (goal: 600 s of play within
 // 3 s, so at least 200).
@@ -16,6 +16,7 @@
 #include "Scripts/Debug/MatchScriptActions.h"
 #include "Scripts/GameTypes.h"
 #include "Scripts/Manager/GameManager.h"
+#include "Scripts/Utils/GameConstant.h"
 #include "Strategy.h"
 #include "engine/app/Boot.h"
 #include "engine/app/Runner.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     Phase phase = Phase::Menu;
     double asked = 0.0, nextLook = 0.0;
     int started = 0, ended = 0;
+    bool menuSeen = false;
     const auto frames = static_cast<uint64_t>(seconds / static_cast<double>(kDt) + 0.5);
 
     engine::RunOptions options;
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
     options.dt = kDt;
     const auto wallStart = std::chrono::steady_clock::now();
     const int status = engine::RunGame(
-        options, [] { return engine::SceneManager::LoadSceneNow(0); },
+        options, [] { return engine::SceneManager::LoadSceneNow(static_cast<int>(GameScene::Home)); },
         [&](float& dt) {
             dt = kDt;
             if (engine::Time::frameCount() >= frames) return false;
@@ -92,8 +94,14 @@ int main(int argc, char** argv) {
             GameManager* manager = player.Manager();
             const bool inGame = manager && manager->inGame;
             switch (phase) {
-            case Phase::Menu: // the boot screen, then the home screen after each match
-                if (!engine::SceneManager::HasPending()) {
+            case Phase::Menu: // the mode menu, where a player also lands after each match
+                // Shown at two looks in a row: the menu has settled (its buttons take presses).
+                if (!player.ModeMenuShown()) {
+                    menuSeen = false;
+                } else if (!menuSeen) {
+                    menuSeen = true;
+                } else {
+                    menuSeen = false;
                     player.StartVersus();
                     asked = now;
                     phase = Phase::Starting;
