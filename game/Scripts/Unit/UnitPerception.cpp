@@ -29,6 +29,10 @@ struct UnitPerceptionGrid {
     // Per list index: the transform watched for it, its slot in the cells (-1: none) and whether it is loose.
     std::vector<const engine::Transform*> watched;
     std::vector<EntityController*> listUnit; // the list's units when built
+    // The first unit of the list when built: gone, the grid belongs to a world since cleared (the frame
+    // count starts again and a new list may sit where the old one was), and is built anew.
+    engine::Ref<EntityController> anchor;
+    bool hadUnits = false;
     std::vector<int> slotOf;
     std::vector<uint8_t> isLoose;
     // The cells' copies, grouped by cell, in list order within each cell (one array per field, so the
@@ -58,6 +62,8 @@ struct UnitPerceptionGrid {
         const size_t n = units.size();
         watched.assign(n, nullptr);
         listUnit.assign(n, nullptr);
+        anchor.Reset();
+        hadUnits = false;
         slotOf.assign(n, -1);
         isLoose.assign(n, 0);
         loose.clear();
@@ -81,6 +87,10 @@ struct UnitPerceptionGrid {
             t.Watch(static_cast<int32_t>(i));
             watched[i] = &t;
             listUnit[i] = u;
+            if (!hadUnits) {
+                anchor.Reset(u);
+                hadUnits = true;
+            }
             u->perceptionIndex = static_cast<int>(i);
             const glm::vec3 p = t.position();
             // A non-finite position never passes the distance test, either way round.
@@ -253,7 +263,7 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
     UnitPerceptionGrid& g = TheGrid();
     const uint64_t frame = engine::Time::frameCount();
     if (!g.valid || g.frame != frame || g.list != &units || g.listSize != units.size() ||
-        g.ancestorMoves != engine::Transform::AncestorMoves()) {
+        g.ancestorMoves != engine::Transform::AncestorMoves() || (g.hadUnits && !g.anchor)) {
         g.Build(units);
         g.valid = true;
         g.frame = frame;
