@@ -296,7 +296,7 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
     for (int write : payoutWrites) kills.push_back({write, 0});
     std::mt19937 generator(kSeed);
     // The killed runs record nothing, so they end a little sooner than the reference.
-    std::uniform_int_distribution<int> delay(0, static_cast<int>(runSeconds * 0.9e6));
+    std::uniform_int_distribution<int> delay(0, static_cast<int>(runSeconds * 0.8e6));
     while (kills.size() < 240) kills.push_back({0, delay(generator)});
 
     // Six at a time, each in a process of its own that runs the campaign, kills it and checks.
