@@ -28,9 +28,15 @@
 #include "Scripts/Unit/EntityDrop.h"
 #include "Scripts/Unit/EntityPart.h"
 #include "Scripts/Utils/RotateOvertime.h"
+#include "engine/reflect/LayerNames.h"
 #include "engine/reflect/Registry.h"
 
 void RegisterGameTypes() {
+    // The object layers the content uses; templates may name them instead of giving the number.
+    engine::SetLayerName(0, "Default");
+    engine::SetLayerName(8, "Unit");
+    engine::SetLayerName(9, "Environment");
+    engine::SetLayerName(10, "Ability");
     engine::RegisterComponent<EntityController>("EntityController");
     engine::RegisterComponent<AbilityBehaviour>("AbilityBehaviour");
     engine::RegisterComponent<LevelMap>("LevelMap");
