@@ -89,12 +89,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string&
         }
         file = ogg;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "audio clip \"" + path + "\": cannot read " + file;
+    std::vector<uint8_t> bytes;
+    if (!Assets::ReadBytes(file, bytes, error)) {
+        error = "audio clip \"" + path + "\": " + error;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return FromMemory(LastPart(path), std::move(bytes), file, error);
 }
 

@@ -58,7 +58,10 @@ std::string Assets::ContentPath(const std::string& path, const std::string& exte
     return ContentDir() + "/" + path + extension;
 }
 
-bool Assets::ReadText(const std::string& file, std::string& out, std::string& error) {
+namespace {
+// The whole file into `out` (a string or a byte vector), refusing directories and read errors.
+template <class Bytes>
+bool ReadWhole(const std::string& file, Bytes& out, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
         error = file + ": is a directory, not a file";
@@ -69,13 +72,22 @@ bool Assets::ReadText(const std::string& file, std::string& out, std::string& er
         error = file + ": cannot open file";
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
         error = file + ": cannot read file";
         return false;
     }
-    out = std::move(text);
+    out = std::move(bytes);
     return true;
+}
+} // namespace
+
+bool Assets::ReadText(const std::string& file, std::string& out, std::string& error) {
+    return ReadWhole(file, out, error);
+}
+
+bool Assets::ReadBytes(const std::string& file, std::vector<uint8_t>& out, std::string& error) {
+    return ReadWhole(file, out, error);
 }
 
 void Assets::ClearCache() {

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
@@ -66,6 +68,7 @@ public:
     static std::string ContentPath(const std::string& path, const std::string& extension = "");
     // The whole file. False with a message naming it when it is missing, a directory or unreadable.
     static bool ReadText(const std::string& file, std::string& out, std::string& error);
+    static bool ReadBytes(const std::string& file, std::vector<uint8_t>& out, std::string& error);
     // Forgets cached assets (loaders stay).
     static void ClearCache();
 

@@ -8,6 +8,7 @@
 #include <stb_truetype.h>
 
 #include "engine/log/Debug.h"
+#include "engine/reflect/Asset.h"
 
 namespace engine {
 
@@ -63,12 +64,8 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string nam
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot open font file";
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!Assets::ReadBytes(file, bytes, error)) return nullptr;
     return FromMemory(std::move(bytes), file, error);
 }
 

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/reflect/Asset.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/JsonRead.h"
 #include "engine/render/Mesh.h"
@@ -178,14 +179,8 @@ std::shared_ptr<Mesh> Mesh::ParseObj(std::string_view text, const std::string& f
 }
 
 std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot open file";
-        return nullptr;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    std::string text;
+    if (!Assets::ReadText(file, text, error)) return nullptr;
     const bool obj = file.size() >= 4 && file.compare(file.size() - 4, 4, ".obj") == 0;
     return obj ? ParseObj(text, file, error) : ParseJson(text, file, error);
 }

@@ -8,6 +8,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "engine/reflect/Asset.h"
+
 namespace engine {
 
 glm::u8vec4 ToBytes(const glm::vec4& color) {
@@ -104,12 +106,8 @@ std::shared_ptr<Texture> Texture::DecodeImage(const uint8_t* bytes, size_t size,
 }
 
 std::shared_ptr<Texture> Texture::LoadImageFile(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot open file";
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!Assets::ReadBytes(file, bytes, error)) return nullptr;
     return DecodeImage(bytes.data(), bytes.size(), file, error);
 }
 

@@ -1,22 +1,35 @@
 #include "Scripts/Debug/FrontEndScriptActions.h"
 
+#include <limits>
+
 #include "Scripts/Data/Enums.h"
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/Unit/EntityController.h"
+#include "engine/app/Runner.h"
 #include "engine/app/Script.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
 
+// An integer field that must be present; checked, never truncated.
 bool ReadInt(const engine::Json& line, const char* key, int& out, std::string& error) {
-    auto it = line.find(key);
-    if (it == line.end() || !it->is_number_integer()) {
+    if (!line.contains(key)) {
         error = std::string("needs an integer \"") + key + "\"";
         return false;
     }
-    out = it->get<int>();
-    return true;
+    return engine::ReadScriptInt(line, key, out, error, std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max());
+}
+
+// Once the requested load has run: a scene that could not be brought up ends the run with status 4.
+void FailIfLoadFails(std::string action, int failedBefore) {
+    engine::RunNextFrame([action = std::move(action), failedBefore] {
+        if (engine::SceneManager::HasPending()) return FailIfLoadFails(action, failedBefore);
+        if (engine::SceneManager::failedLoadCount() > failedBefore)
+            engine::FailRun(
+                4, action + ": the scene could not be loaded: " + engine::SceneManager::lastLoadError());
+    });
 }
 
 } // namespace
@@ -29,6 +42,8 @@ void RegisterFrontEndScriptActions() {
             error = "no scene with build index " + std::to_string(index);
             return false;
         }
+        FailIfLoadFails(engine::Script::RunningLine() + ": open_scene",
+                        engine::SceneManager::failedLoadCount());
         engine::SceneManager::LoadSceneAsync(index);
         return true;
     });

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "engine/reflect/Asset.h"
 
 void SoundManager::Init(std::shared_ptr<const GameData> data) {
@@ -20,6 +21,8 @@ void SoundManager::Init(std::shared_ptr<const GameData> data) {
     if (!mixer) mixer = engine::AudioMixer::CreateStandard();
     audioClipData = gameData ? &gameData->audioClipData : nullptr;
     volumes.assign(3, 0.0f);
+    // The three volumes are stored back together.
+    engine::PrefsTransaction store;
     for (int k = 0; k < 3; ++k) {
         const auto key = static_cast<SoundType>(k);
         const std::string name = engine::EnumToString(key);

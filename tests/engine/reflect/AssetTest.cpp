@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/log/Debug.h"
 #include "engine/reflect/Asset.h"
+#include "engine/reflect/Template.h"
 
 using namespace engine;
 
@@ -64,7 +66,30 @@ TEST_F(AssetFilesTest, ReadTextRefusesDirectoriesAndMissingFiles) {
         EXPECT_FALSE(Assets::ReadText(c.file.string(), text, error)) << c.file;
         EXPECT_EQ(error, c.file.string() + ": " + c.message);
         EXPECT_EQ(text, "untouched");
+        std::vector<uint8_t> bytes = {7};
+        error.clear();
+        EXPECT_FALSE(Assets::ReadBytes(c.file.string(), bytes, error)) << c.file;
+        EXPECT_EQ(error, c.file.string() + ": " + c.message);
+        EXPECT_EQ(bytes, std::vector<uint8_t>{7});
     }
+}
+
+// A folder where a content file should be is a load error naming it, not an empty file.
+TEST_F(AssetFilesTest, AContentFileThatIsAFolderFailsItsLoad) {
+    const std::string saved = Assets::ContentDir();
+    fs::create_directories(dir / "templates" / "units" / "knight.json");
+    Assets::SetContentDir(dir.string());
+    if (!Assets::HasLoader<Template>()) Assets::RegisterLoader<Template>(&LoadTemplate);
+    std::string error;
+    {
+        LogCapture log;
+        EXPECT_FALSE(Assets::Load<Template>("templates/units/knight", &error));
+    }
+    EXPECT_NE(
+        error.find((dir / "templates" / "units" / "knight.json").string() + ": is a directory, not a file"),
+        std::string::npos)
+        << error;
+    Assets::SetContentDir(saved);
 }
 
 } // namespace

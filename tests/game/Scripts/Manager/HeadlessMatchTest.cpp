@@ -1,6 +1,7 @@
 // Whole matches through the headless runner: the boot scene, the script actions, the trace and the dump.
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "Scripts/Data/GameData.h"
@@ -170,6 +171,8 @@ TEST_F(HeadlessMatchTest, MatchActionNumbersOutOfRangeFailTheirLine) {
          "script.jsonl:1: start_campaign: \"stage\" must be an integer from 0 to 2147483647: 4294967296"},
         {"{\"t\":0,\"do\":\"start_campaign\",\"stage\":1e20}", "\"stage\" must be an integer from 0"},
         {"{\"t\":0,\"do\":\"start_campaign\",\"stage\":0.5}", "\"stage\" must be an integer from 0"},
+        {"{\"t\":0,\"do\":\"open_scene\",\"index\":4294967296}",
+         "open_scene: \"index\" must be an integer from -2147483648 to 2147483647: 4294967296"},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;
@@ -177,6 +180,27 @@ TEST_F(HeadlessMatchTest, MatchActionNumbersOutOfRangeFailTheirLine) {
         EXPECT_EQ(run.status, 3) << c.line;
         EXPECT_TRUE(log.Contains(c.message)) << c.line;
     }
+}
+
+// The widget paths the README shows in its examples lead to widgets a player can press after boot.
+TEST_F(HeadlessMatchTest, TheReadmesExampleWidgetPathsExist) {
+    const auto readme = std::filesystem::canonical(engine::Assets::ContentDir()).parent_path() / "README.md";
+    std::ifstream in(readme);
+    ASSERT_TRUE(in) << readme;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    const std::regex example(R"rx("path":"([^"]+)")rx");
+    int found = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), example), end; it != end; ++it) {
+        const std::string path = (*it)[1];
+        ++found;
+        engine::LogCapture log;
+        const Run run = Play("{\"t\":2.5,\"do\":\"click\",\"path\":\"" + path + "\"}\n", 1, 3.0);
+        EXPECT_EQ(run.status, 0) << path;
+        EXPECT_FALSE(log.Contains("is hidden")) << path << " is shown after boot";
+    }
+    EXPECT_GE(found, 1);
 }
 
 // A copy of the shipped content to break on purpose; the runs read it instead of the real one.
@@ -245,6 +269,16 @@ TEST_F(BrokenContentTest, StartActionWhoseGameSceneCannotComeUpExits4) {
             << c.action;
         EXPECT_LT(engine::Time::unscaledTime(), 5.0) << "the run ended once the scene failed";
     }
+}
+
+TEST_F(BrokenContentTest, OpenSceneWhoseSceneCannotComeUpExits4) {
+    const std::string home = (content / "scenes" / "1_home.json").string();
+    std::ofstream(home, std::ios::trunc) << "{\"objects\": [ {\"name\": \"Home\", \"children\": 3} ]}";
+    engine::LogCapture log;
+    const Run run = Play("{\"t\":2,\"do\":\"open_scene\",\"index\":1}\n", 3, 30.0);
+    EXPECT_EQ(run.status, 4);
+    EXPECT_TRUE(log.Contains("script.jsonl:1: open_scene: the scene could not be loaded: " + home));
+    EXPECT_LT(engine::Time::unscaledTime(), 3.0);
 }
 
 } // namespace
