@@ -3,6 +3,11 @@
 #include "Scripts/Ability/AbilityBehaviour.h"
 #include "Scripts/Ability/AbilityLifetime.h"
 #include "Scripts/Data/GameData.h"
+#include "Scripts/Debug/DeveloperCorner.h"
+#include "Scripts/Debug/IngameEditor/ListPager.h"
+#include "Scripts/Debug/IngameEditor/UnitEditor.h"
+#include "Scripts/Debug/IngameEditor/UnitViewerEditor.h"
+#include "Scripts/Debug/btnCheatGold.h"
 #include "Scripts/Level/LevelMap.h"
 #include "Scripts/Localization/LocalizedFonts.h"
 #include "Scripts/Manager/GameLoading.h"
@@ -65,5 +70,10 @@ void RegisterGameTypes() {
     engine::RegisterComponent<ToggleTransistion>("ToggleTransistion");
     engine::RegisterComponent<LocalizeGlyrFontEvent>("LocalizeGlyrFontEvent");
     engine::RegisterComponent<LocalizeFontMaterialEvent>("LocalizeFontMaterialEvent");
+    engine::RegisterComponent<UnitEditor>("UnitEditor");
+    engine::RegisterComponent<ListPager>("ListPager");
+    engine::RegisterComponent<UnitViewerEditor>("UnitViewerEditor");
+    engine::RegisterComponent<btnCheatGold>("btnCheatGold");
+    engine::RegisterComponent<DeveloperCorner>("DeveloperCorner");
     GameData::RegisterLoader();
 }
