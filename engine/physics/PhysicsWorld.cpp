@@ -220,19 +220,30 @@ void PhysicsWorld::RefreshSolid(Collider& c) {
     if (want && !rb) EnsureStaticObject(c);
 }
 
-void PhysicsWorld::WakeBodiesTouching(const btCollisionObject& object) {
+// Bodies that sleep or fall: the only ones a static obstacle's move can wake or touch.
+void PhysicsWorld::GatherFreeBodies() {
+    freeBodies.clear();
+    for (Rigidbody* rb : bodies) {
+        btRigidBody* body = rb->binding->body.get();
+        if (!rb->binding->inWorld || !body || body->isStaticOrKinematicObject()) continue;
+        if (const auto* proxy = static_cast<const btDbvtProxy*>(body->getBroadphaseHandle());
+            proxy && proxy->leaf)
+            freeBodies.push_back(body);
+    }
+}
+
+// Wakes the free bodies whose broadphase boxes (as Bullet keeps them, grown for motion) meet the object's
+// box: the same bodies a broadphase box query finds, without walking the trees of every obstacle.
+void PhysicsWorld::WakeBodiesTouching(const btCollisionObject& object, bool bodiesGathered) {
     if (bodies.empty()) return;
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     const btVector3 slack(0.05f, 0.05f, 0.05f);
-    struct Waker : btBroadphaseAabbCallback {
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!other->isStaticOrKinematicObject()) other->activate(true);
-            return true;
-        }
-    } waker;
-    broadphase.aabbTest(min - slack, max + slack, waker);
+    const btDbvtVolume box = btDbvtVolume::FromMM(min - slack, max + slack);
+    if (!bodiesGathered) GatherFreeBodies();
+    for (btRigidBody* body : freeBodies)
+        if (Intersect(static_cast<const btDbvtProxy*>(body->getBroadphaseHandle())->leaf->volume, box))
+            body->activate(true);
 }
 
 void PhysicsWorld::DropStaticObject(Collider& c) {
@@ -279,16 +290,48 @@ void PhysicsWorld::PlaceStaticObject(Collider& c) {
     movedStatics.push_back(&c);
 }
 
-void PhysicsWorld::FlushMovedStatics() {
-    for (Collider* c : movedStatics) {
-        c->binding->staticMoved = false;
-        btCollisionObject* object = c->binding->staticObject.get();
-        WakeBodiesTouching(*object);
-        object->setWorldTransform(Pose(c->shape.center, c->shape.rotation));
-        dynamics.updateSingleAabb(object);
-        WakeBodiesTouching(*object);
+// Hands moved obstacles to Bullet before a step with free bodies. An obstacle whose old and new boxes are
+// both beyond the reach of every free body in this step can't touch or wake any of them, so it waits
+// (still marked moved) until one comes near; a long battle moves many obstacles and drops few parts.
+void PhysicsWorld::FlushMovedStatics(float dt) {
+    GatherFreeBodies();
+    reach.clear();
+    for (btRigidBody* body : freeBodies) {
+        const btDbvtVolume& volume =
+            static_cast<const btDbvtProxy*>(body->getBroadphaseHandle())->leaf->volume;
+        btVector3 centre;
+        btScalar radius = 0.0f;
+        body->getCollisionShape()->getBoundingSphere(centre, radius);
+        // Within the step the body's box stays inside today's, grown by its travel and its turning.
+        const btScalar travel = body->getLinearVelocity().length() * dt +
+                                body->getGravity().length() * dt * dt + 2.0f * radius + kReachMargin;
+        const btVector3 grow(travel, travel, travel);
+        reach.push_back(btDbvtVolume::FromMM(volume.Mins() - grow, volume.Maxs() + grow));
     }
-    movedStatics.clear();
+    auto nearAny = [&](const btVector3& min, const btVector3& max) {
+        const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+        for (const btDbvtVolume& r : reach)
+            if (Intersect(r, box)) return true;
+        return false;
+    };
+    size_t kept = 0;
+    for (Collider* c : movedStatics) {
+        btCollisionObject* object = c->binding->staticObject.get();
+        btVector3 oldMin, oldMax, newMin, newMax;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), oldMin, oldMax);
+        const btTransform pose = Pose(c->shape.center, c->shape.rotation);
+        object->getCollisionShape()->getAabb(pose, newMin, newMax);
+        if (!nearAny(oldMin, oldMax) && !nearAny(newMin, newMax)) {
+            movedStatics[kept++] = c;
+            continue;
+        }
+        c->binding->staticMoved = false;
+        WakeBodiesTouching(*object, true);
+        object->setWorldTransform(pose);
+        dynamics.updateSingleAabb(object);
+        WakeBodiesTouching(*object, true);
+    }
+    movedStatics.resize(kept);
 }
 
 QueryGrid::Item PhysicsWorld::GridItem(Collider& c) {
@@ -632,7 +675,7 @@ void PhysicsWorld::Step(float dt) {
     const bool anyDynamic = std::any_of(bodies.begin(), bodies.end(), [](Rigidbody* rb) {
         return rb->binding->inWorld && !rb->binding->appliedKinematic;
     });
-    if (anyDynamic) FlushMovedStatics();
+    if (anyDynamic) FlushMovedStatics(dt);
     for (int k = 1; k <= substeps; ++k) {
         const float f = static_cast<float>(k) / static_cast<float>(substeps);
         for (Rigidbody* rb : bodies) {
@@ -646,9 +689,12 @@ void PhysicsWorld::Step(float dt) {
         }
         dynamics.stepSimulation(substep, 0, substep);
     }
-    bool moved = false;
-    for (Rigidbody* rb : bodies) moved |= WriteBack(*rb);
-    if (moved) SyncAll(); // colliders on (and under) moved bodies
+    // Only the colliders on (and under) bodies that moved can have changed since the sync above.
+    movedColliders.clear();
+    for (Rigidbody* rb : bodies)
+        if (WriteBack(*rb)) rb->gameObject()->GetComponentsInChildren(movedColliders);
+    for (Collider* c : movedColliders)
+        if (c->binding && c->binding->listIndex >= 0) SyncCollider(*c, false);
 }
 
 } // namespace engine::physics_detail

@@ -111,14 +111,16 @@ private:
     bool SyncCollider(Collider& collider, bool rebuildFollows);
     void RefreshSolid(Collider& collider);
     void DropStaticObject(Collider& collider);
-    void WakeBodiesTouching(const btCollisionObject& object);
+    // `bodiesGathered`: freeBodies is up to date (no body joined, left or changed kind since).
+    void WakeBodiesTouching(const btCollisionObject& object, bool bodiesGathered = false);
     void EnsureStaticObject(Collider& collider);
     void PlaceStaticObject(Collider& collider);
     void RebuildBody(Rigidbody& body);
     void ConfigureBody(Rigidbody& body);
     void PrepareBody(Rigidbody& body, bool stepping, float substep);
     bool WriteBack(Rigidbody& body);
-    void FlushMovedStatics();
+    void GatherFreeBodies();
+    void FlushMovedStatics(float dt);
     QueryGrid::Item GridItem(Collider& collider);
     Rigidbody* EnabledBodyOn(const GameObject& object) const;
 
@@ -137,8 +139,13 @@ private:
     std::vector<Collider*> movedStatics;
     std::vector<Collider*> freshColliders;
     std::vector<Rigidbody*> bodies;
-    std::vector<Collider*> hits;         // query scratch
-    std::vector<Collider*> partsScratch; // body rebuild scratch
+    std::vector<Collider*> hits;           // query scratch
+    std::vector<Collider*> partsScratch;   // body rebuild scratch
+    std::vector<Collider*> movedColliders; // on bodies the step moved (scratch)
+    std::vector<btRigidBody*> freeBodies;  // in the world, neither static nor kinematic (scratch)
+    std::vector<btDbvtVolume> reach;       // how far each free body can get in this step (scratch)
+    // Beyond Bullet's contact thresholds and the wake slack, with room to spare.
+    static constexpr btScalar kReachMargin = 0.5f;
 };
 
 } // namespace engine::physics_detail

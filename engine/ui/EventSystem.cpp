@@ -151,7 +151,10 @@ void EventSystem::Install() {
     // The input module hooks itself into the input phase on first use (the app sets the screen size at
     // start-up, tests reset it), so this step runs after it and sees the frame's touches.
     FrameHooks::Set(FramePhase::Input, "ui-events", &EventSystem::Process);
-    Renderer::AddOverlay("ui", &Canvas::DrawAll);
+    // Headless, the 2D layer is dropped undrawn: walking every widget there would be work for nothing.
+    Renderer::AddOverlay("ui", [] {
+        if (!Renderer::IsHeadless()) Canvas::DrawAll();
+    });
 }
 
 void EventSystem::Reset() {

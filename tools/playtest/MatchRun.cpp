@@ -14,6 +14,7 @@
 #include "Scripts/Manager/GameManager.h"
 #include "Scripts/UI/LoseUI.h"
 #include "Scripts/UI/WinUI.h"
+#include "Scripts/Utils/GameConstant.h"
 #include "Strategy.h"
 #include "engine/app/Boot.h"
 #include "engine/app/Runner.h"
@@ -32,9 +33,13 @@ constexpr int kWidth = 1280, kHeight = 720;
 // A person acts a few times a second.
 constexpr double kThinkEvery = 0.25;
 // The end screen pays the coins 5 s after the base falls.
-constexpr double kPayoutWait = 6.0;
+constexpr double kPayoutWait = 10.0;
 // Tries of an earlier stage before the campaign player moves on anyway.
 constexpr int kTriesPerStage = 3;
+// The menu's buttons take their handlers when the scene starts; a person needs a moment too.
+constexpr double kMenuSettle = 0.5;
+// A battle that has not started this long after Play was pressed never will.
+constexpr double kStartTimeout = 30.0;
 
 enum class Phase { Boot, Shop, Starting, Playing, Payout, Done };
 
@@ -100,13 +105,18 @@ MatchResult RunMatch(const MatchSpec& spec) {
     RegisterMatchScriptActions();
     GameTrace::Open(traceFile);
     engine::PlayerPrefs::OpenInMemory();
+    if (!spec.versus && !strategy->PlaysCampaignUpTo() && spec.stage > 0) {
+        // The save of a player who has cleared the stages before this one (with no coins left on it).
+        engine::PlayerPrefs::SetInt("CurrentStageUnlocked", spec.stage);
+        engine::PlayerPrefs::SetInt("CurrentStageIndex", spec.stage);
+    }
     engine::Audio::Init(true);
     engine::Window::Open(kWidth, kHeight, true);
     engine::Input::SetScreenSize(kWidth, kHeight);
 
     PlayerInput player(spec.seed * 7919u + 17u);
     const int firstStage = spec.versus || !strategy->PlaysCampaignUpTo() ? spec.stage : 0;
-    int stage = firstStage, tries = 0, endsSeen = 0;
+    int stage = firstStage, tries = 0;
     Phase phase = Phase::Boot;
     double battleStart = 0.0, nextThink = 0.0, phaseStart = 0.0;
     uint64_t startFrame = 0, endFrame = 0;
@@ -117,29 +127,42 @@ MatchResult RunMatch(const MatchSpec& spec) {
     options.seed = spec.seed;
     options.dt = kDt;
     const int status = engine::RunGame(
-        options, [] { return engine::SceneManager::LoadSceneNow(0); },
+        options,
+        [&] {
+            // Versus starts from the mode menu, where a player lands after a versus match.
+            return engine::SceneManager::LoadSceneNow(spec.versus ? static_cast<int>(GameScene::Home) : 0);
+        },
         [&](float& dt) {
             dt = kDt;
             const double now = engine::Time::time();
             GameManager* manager = player.Manager();
             switch (phase) {
-            case Phase::Boot: // the boot loader brings up the stage select
-                if (manager && manager->currentMap && !manager->isScrolling && !UserData::stages.empty() &&
-                    !engine::SceneManager::HasPending())
+            case Phase::Boot: // the boot loader brings up the stage select; versus waits on the mode menu
+                if (spec.versus ? player.ModeMenuShown() && now > kMenuSettle
+                                : player.StageSelectShown() && !UserData::stages.empty() &&
+                                      !engine::SceneManager::HasPending())
                     phase = Phase::Shop;
                 break;
-            case Phase::Shop:
+            case Phase::Shop: // one click a frame: arrows to the stage, boost cards, then Play
                 if (spec.versus) {
                     player.StartVersus();
-                } else {
-                    UserData::currentStageIndex = stage;
-                    if (strategy->BuysBoosts())
-                        while (player.BuyCheapestBoost()) ++result.boostLevels;
-                    player.StartCampaign(stage);
+                    phaseStart = now;
+                    phase = Phase::Starting;
+                } else if (player.StepToStage(stage)) {
+                    if (!strategy->BuysBoosts() || !player.BuyCheapestBoost()) {
+                        if (!player.PressPlay()) { // the earlier stages were never cleared
+                            result = MatchResult{};
+                            result.outcome = "locked";
+                            phase = Phase::Done;
+                            break;
+                        }
+                        phaseStart = now;
+                        phase = Phase::Starting;
+                    }
                 }
-                phase = Phase::Starting;
                 break;
             case Phase::Starting:
+                if (now - phaseStart > kStartTimeout) return false; // reported as an error
                 if (manager && manager->inGame) {
                     battleStart = now;
                     nextThink = now;
@@ -173,32 +196,35 @@ MatchResult RunMatch(const MatchSpec& spec) {
                     strategy->Step(player);
                 }
                 break;
-            case Phase::Payout: // the end screen pays the dropped coins when the fall is over
-                if (GameTrace::MatchEndCount() <= endsSeen && now - phaseStart < kPayoutWait) break;
-                endsSeen = GameTrace::MatchEndCount();
+            case Phase::Payout: { // the end screen pays the dropped coins once the fall is over
+                float coins = 0.0f;
+                if (!player.EndScreenShown(coins)) {
+                    if (now - phaseStart > kPayoutWait) phase = Phase::Done; // no screen: nothing paid
+                    break;
+                }
                 if (stage < spec.stage) { // an earlier stage of the campaign run
                     ++tries;
                     if (won || tries >= kTriesPerStage) {
                         ++stage;
                         tries = 0;
                     }
+                    player.LeaveEndScreen();
                     phase = Phase::Shop;
                     break;
                 }
-                if (manager) {
-                    const MatchEndUI* screen = won ? static_cast<const MatchEndUI*>(manager->winUI.get())
-                                                   : static_cast<const MatchEndUI*>(manager->loseUI.get());
-                    if (screen) result.coins = screen->coin;
-                }
+                result.coins = coins;
                 phase = Phase::Done;
                 break;
+            }
             case Phase::Done:
                 return false;
             }
             return true;
         });
     GameTrace::Close();
-    if (status == 0 && phase == Phase::Done) {
+    if (status == 0 && phase == Phase::Done && result.outcome == "locked") {
+        // Nothing played: the stage stayed locked.
+    } else if (status == 0 && phase == Phase::Done) {
         if (result.outcome != "timeout") result.outcome = won ? "win" : "lose";
         if (GameManager* manager = player.Manager(); manager && !spec.versus)
             result.enemyAuthored = AuthoredUnits(*manager, result.wavesTotal);

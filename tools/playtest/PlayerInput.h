@@ -14,13 +14,14 @@ struct CardView {
     float price = 0.0f;
     float cap = 0.0f; // 0: no cap
     int count = 0;
-    bool usable = false; // under the cap and affordable
-    bool ready = false;  // no cooldown left
+    bool usable = false; // lit: under the cap and affordable
+    bool ready = false;  // its cooldown wheel is empty
 };
 
-// The player's hands and eyes: everything goes through the game's own input path (script actions on the
-// real event system: card selection, taps at screen points inside the player's spawn area), and all it
-// reads is what the HUD shows.
+// The player's hands and eyes. Everything goes the player's way through the game's own script actions on
+// the real event system: clicks on widgets by path (cards, the stage select's arrows, boost cards and Play,
+// the end screens' menu button) and taps at screen points inside the player's spawn area. All it reads is
+// what the screen shows.
 class PlayerInput {
 public:
     explicit PlayerInput(unsigned seed) : rng(seed) {}
@@ -28,23 +29,31 @@ public:
     GameManager* Manager() const;
     float Resource() const;
     std::vector<CardView> Cards() const;
-    // Units of the player's that a person can count on the field.
-    int LiveUnits(const std::string& id) const;
     // Enemy fighters that have come into the player's half of the lane.
     int EnemiesInOurHalf() const;
 
-    // Picks the card and taps a random point of spawn area 0 (the tap lands in the next frame). False when
-    // the card cannot be used now.
+    // A toggle card: a click selects it (false: call again next step) and, once it is on, a tap on the lane
+    // inside spawn area 0 spawns; the worker card: a click. False when the card is not lit and ready.
     bool Spawn(const CardView& card);
 
-    // Stage select: starts the battle of the shown stage (or of `stage` when given).
-    void StartCampaign(int stage);
-    void StartVersus();
-    // Buys the cheapest affordable boost level of the shown stage; false when none is affordable.
+    // The stage select is up (no map sliding) showing a stage.
+    bool StageSelectShown() const;
+    // One step toward the stage: an arrow click; true once it is shown.
+    bool StepToStage(int stage);
+    // Clicks the cheapest boost card the stage's coins can pay; false when none is lit.
     bool BuyCheapestBoost();
+    // Presses Play; false when the shown stage is locked (Play is greyed out).
+    bool PressPlay();
+    // A win or lose screen is up: its reward, and a click on its menu button back to the stage select.
+    bool EndScreenShown(float& coins) const;
+    void LeaveEndScreen();
+    // The mode menu (home scene) is up with its versus button; StartVersus presses it.
+    bool ModeMenuShown() const;
+    void StartVersus();
 
     // Runs one script action now, as the headless runner would; false (logged on stderr) when refused.
     static bool Act(const std::string& json);
+    static bool Click(const std::string& path);
 
 private:
     bool TapInsideSpawnArea();

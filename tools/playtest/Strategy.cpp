@@ -74,7 +74,7 @@ public:
 
 private:
     static constexpr int kMinimumCrew = 2;
-    static constexpr int kFirstWorkers = 6;
+    static constexpr int kFirstWorkers = 4;
     static constexpr int kFullCrew = 8;
     static constexpr int kArmyPerWorker = 2;
     inline static const std::vector<std::string> kOrder = {"unit1", "unit2", "unit1", "unit4", "unit2",

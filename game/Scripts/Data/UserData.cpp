@@ -65,6 +65,8 @@ StoredList ReadList(const char* key, const char* what) {
 // both in one transaction, so the player's data is never gone without a copy.
 void SetAside(const char* key, const std::string& original, const std::string& replacement) {
     using engine::PlayerPrefs;
+    // No text (a value of another kind, already reported by the store): nothing to keep.
+    if (original.empty()) return PlayerPrefs::SetString(key, replacement);
     std::string backup;
     for (int n = 1;; ++n) {
         backup = std::string(key) + ".unreadable-" + std::to_string(n);

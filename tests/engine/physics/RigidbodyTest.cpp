@@ -229,6 +229,34 @@ TEST_F(RigidbodyTest, DynamicBodiesLandOnStaticColliders) {
     EXPECT_NEAR(0.5f, body->transform()->position().y, 0.05f);
 }
 
+// Obstacles that move while bodies fall (living units among flying parts). Far from every body a move
+// may reach Bullet late, but never too late: wherever the obstacle goes, the bodies meet it there.
+TEST_F(RigidbodyTest, MovingObstaclesMeetFallingBodiesWhereverTheyGo) {
+    Rigidbody* resting = BoxBody({0, 0.5f, 0}); // keeps a free body in the world all along
+    auto* table = Box({60, 1, 0}, {4, 0.2f, 4});
+    // Far from every body the table wanders about for a second...
+    for (int frame = 0; frame < 60; ++frame) {
+        table->transform()->SetPosition({60.0f - 0.5f * static_cast<float>(frame), 1, 0});
+        Step();
+    }
+    // ...then jumps under a falling body, which lands on it rather than falling through to the ground.
+    table->transform()->SetPosition({10, 1, 0});
+    Rigidbody* falling = BoxBody({10, 4, 0});
+    RunFor(3.0f);
+    EXPECT_NEAR(1.6f, falling->transform()->position().y, 0.05f);
+    EXPECT_NEAR(0.5f, resting->transform()->position().y, 0.05f);
+    // Moved from under the body (asleep by now) to far away, the table no longer holds it: it falls.
+    table->transform()->SetPosition({60, 1, 0});
+    RunFor(2.0f);
+    EXPECT_NEAR(0.5f, falling->transform()->position().y, 0.05f);
+    EXPECT_NEAR(10.0f, falling->transform()->position().x, 0.05f);
+    // And moved back under a body dropped there, it catches that one too.
+    Rigidbody* third = BoxBody({-10, 4, 0});
+    table->transform()->SetPosition({-10, 1, 0});
+    RunFor(3.0f);
+    EXPECT_NEAR(1.6f, third->transform()->position().y, 0.05f);
+}
+
 TEST_F(RigidbodyTest, PartsSwitchedToDynamicArePushedApartAndComeToRest) {
     // A unit of kinematic parts under one root; the parts fly apart along their rest offsets when freed.
     auto* unit = Object("unit", {0, 0, 0});

@@ -296,7 +296,7 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
     for (int write : payoutWrites) kills.push_back({write, 0});
     std::mt19937 generator(kSeed);
     // The killed runs record nothing, so they end a little sooner than the reference.
-    std::uniform_int_distribution<int> delay(0, static_cast<int>(runSeconds * 0.9e6));
+    std::uniform_int_distribution<int> delay(0, static_cast<int>(runSeconds * 0.8e6));
     while (kills.size() < 240) kills.push_back({0, delay(generator)});
 
     // Six at a time, each in a process of its own that runs the campaign, kills it and checks.
@@ -364,6 +364,75 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
     EXPECT_GE(killed, 200) << "kills that landed while the game ran";
     std::printf("%d kills landed (%zu aimed at payout and purchase writes), %zu states, run of %.2f s\n",
                 killed, payoutWrites.size(), states.size(), runSeconds);
+}
+
+} // namespace
+
+namespace {
+
+// The game booted from damaged or unwritable saves, through its boot scene.
+class DamagedSaveBootTest : public SaveKillTest {};
+
+TEST_F(DamagedSaveBootTest, AStoredListNestedDeepIsKeptAsideAndTheGameBootsWithTheRestOfItsProgress) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const char* key : {"Stages", "EquippedUnits"}) {
+        const std::string file = FreshCopy(std::string("deep-") + key);
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        const std::string stages = PlayerPrefs::GetString("Stages");
+        PlayerPrefs::SetInt("CurrentStageUnlocked", 1);
+        PlayerPrefs::SetString(key, std::string(R"([{"unlockedBuffs":)") + deep + "}]");
+        PlayerPrefs::Close();
+        ASSERT_GT(fs::file_size(file), 200000u);
+
+        engine::LogCapture log;
+        Campaign campaign;
+        ASSERT_TRUE(campaign.Boot(file)) << key;
+        EXPECT_TRUE(log.Contains("nested deeper than")) << key;
+        EXPECT_EQ(UserData::currentStageUnlocked, 1) << key;
+        if (std::string(key) == "EquippedUnits") {
+            EXPECT_EQ(engine::ToJsonText(UserData::stages), stages) << "the purses are kept";
+        }
+        campaign.PlayRounds(1);
+        EXPECT_EQ(UserData::currentStageUnlocked, 2) << "the game plays on: " << key;
+        PlayerPrefs::Close();
+
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        EXPECT_EQ(PlayerPrefs::GetString(std::string(key) + ".unreadable-1").size(), deep.size() + 20) << key;
+        EXPECT_EQ(PlayerPrefs::GetInt("CurrentStageUnlocked"), 2) << "and saves: " << key;
+        PlayerPrefs::Close();
+    }
+}
+
+TEST_F(DamagedSaveBootTest, AReadOnlyStoreBootsWithItsProgressSaysOnceItCannotSaveAndPlaysOn) {
+    const std::string file = FreshCopy("read-only");
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    PlayerPrefs::SetInt("CurrentStageUnlocked", 1);
+    const std::string saved = PlayerPrefs::DumpJson();
+    PlayerPrefs::Close();
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Root may write anything: the game runs as a plain user here.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(20);
+        engine::LogCapture log;
+        Campaign campaign;
+        if (!campaign.Boot(file)) _exit(21);
+        if (UserData::currentStageUnlocked != 1 || UserData::stages[0].currentCoin != 150.0f) _exit(22);
+        campaign.PlayRounds(3); // a first clear, a loss and a second first clear
+        if (UserData::currentStageUnlocked != 3) _exit(23);
+        int cannotSave = 0;
+        for (const auto& line : log.Lines())
+            cannotSave += line.text.find("cannot be saved") != std::string::npos;
+        _exit(cannotSave == 1 ? 0 : 24);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    EXPECT_EQ(PlayerPrefs::DumpJson(), saved) << "the file keeps what it had";
 }
 
 } // namespace

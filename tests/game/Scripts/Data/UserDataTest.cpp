@@ -227,7 +227,8 @@ TEST_F(UserDataTest, AStageEntryThatCannotBeReadStartsOverAloneAndTheStoredTextI
     EXPECT_EQ(engine::ToJsonText(UserData::stages[3]),
               R"({"unlockedBuffs":[{"id":"B","levelIndex":4}],"currentCoin":12.5})");
     EXPECT_EQ(log.CountErrors(), 3);
-    EXPECT_TRUE(log.Contains("Stages[1]: currentCoin: expected a number; stage 1 starts from fresh progress"));
+    EXPECT_TRUE(
+        log.Contains("Stages[1]: currentCoin: expected a number; stage 1 starts from fresh progress"));
     EXPECT_TRUE(log.Contains("Stages[2]: unlockedBuffs[0].levelIndex: expected an integer"));
     EXPECT_EQ(PlayerPrefs::GetString("Stages.unreadable-1"), stored);
     EXPECT_EQ(PlayerPrefs::GetString("Stages"), engine::ToJsonText(UserData::stages));
@@ -291,7 +292,7 @@ TEST_F(UserDataTest, SavedValuesTheGameCannotProduceAreReplacedByTheNearestValid
     }
 }
 
-TEST_F(UserDataTest, StoredListsNestedDeepInValidStoreFilesAreKeptAsideAndTheGameBoots) {
+TEST_F(UserDataTest, StoredListsNestedDeepInValidStoreFilesAreKeptAsideAndReplaced) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("lb-deep-saves-" + std::to_string(getpid()));
     fs::remove_all(dir);

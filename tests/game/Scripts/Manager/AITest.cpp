@@ -25,10 +25,11 @@ protected:
 TEST_F(AITest, BelowThreeWorkersItBuysAWorkerBesideItsBasePaidFromThatBase) {
     StartVersus({"unit1", "unit_worker"}, {0, 1, 0, 0}, {0, 1, 0, 0});
     EXPECT_EQ(gm->currentSelectedAI, "unit_worker") << "the pass at battle start chooses";
-    base1->resourceCarried = 9.5f;
+    const float cost = gd().unitInfoData.Find("unit_worker")->cost;
+    base1->resourceCarried = cost - 0.5f;
     RunFor(3.1f);
-    EXPECT_EQ(CountUnits("unit_worker", 1), 2) << "9.5 cannot pay 10";
-    base1->resourceCarried = 10.0f;
+    EXPECT_EQ(CountUnits("unit_worker", 1), 2) << "half a coin short of the cost";
+    base1->resourceCarried = cost;
     RunFor(1.0f);
     EXPECT_EQ(CountUnits("unit_worker", 1), 3);
     EXPECT_FLOAT_EQ(base1->resourceCarried, 0.0f);
@@ -113,7 +114,7 @@ TEST_F(AITest, APendingChoiceWithoutABaseWaits) {
 TEST_F(AITest, AWorkerBoughtWithNoPlayerBaseStandsAtTheAIBase) {
     StartVersus({"unit_worker"}, {0, 1, 0, 0}, {0, 1, 0, 0});
     gm->currentBase.Reset();
-    base1->resourceCarried = 10.0f;
+    base1->resourceCarried = gd().unitInfoData.Find("unit_worker")->cost;
     RunFor(1.05f);
     EntityController* bought = gm->currentUnits.back().get();
     ASSERT_EQ(CountUnits("unit_worker", 1), 3);
