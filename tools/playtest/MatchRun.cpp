@@ -17,6 +17,7 @@
 #include "Scripts/Utils/GameConstant.h"
 #include "Strategy.h"
 #include "engine/app/Boot.h"
+#include "engine/app/Frame.h"
 #include "engine/app/Runner.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -150,7 +151,12 @@ MatchResult RunMatch(const MatchSpec& spec) {
                     phase = Phase::Starting;
                 } else if (player.StepToStage(stage)) {
                     if (!strategy->BuysBoosts() || !player.BuyCheapestBoost()) {
-                        player.PressPlay();
+                        if (!player.PressPlay()) { // the earlier stages were never cleared
+                            result = MatchResult{};
+                            result.outcome = "locked";
+                            phase = Phase::Done;
+                            break;
+                        }
                         phaseStart = now;
                         phase = Phase::Starting;
                     }
@@ -217,13 +223,16 @@ MatchResult RunMatch(const MatchSpec& spec) {
             return true;
         });
     GameTrace::Close();
-    if (status == 0 && phase == Phase::Done) {
+    if (status == 0 && phase == Phase::Done && result.outcome == "locked") {
+        // Nothing played: the stage stayed locked.
+    } else if (status == 0 && phase == Phase::Done) {
         if (result.outcome != "timeout") result.outcome = won ? "win" : "lose";
         if (GameManager* manager = player.Manager(); manager && !spec.versus)
             result.enemyAuthored = AuthoredUnits(*manager, result.wavesTotal);
         ReadTrace(traceFile, startFrame, endFrame, result);
     }
     std::remove(traceFile.c_str());
+    engine::ResetRuntime(); // the scene objects go before the audio they hold
     engine::Audio::Shutdown();
     engine::Window::Close();
     return result;

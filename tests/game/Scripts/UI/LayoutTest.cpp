@@ -5,8 +5,10 @@
 #include "Scripts/UI/StageSelect/StageUI.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Font.h"
+#include "engine/render/RenderComponent.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/support/MatchFixture.h"
@@ -114,5 +116,33 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
                              return std::to_string(info.param.size.x) + "x" +
                                     std::to_string(info.param.size.y) + "_" + info.param.locale;
                          });
+
+class DefaultViewTest : public gametest::MatchFixture {};
+
+TEST_F(DefaultViewTest, TheCameraFramesTheBaseAtTheBottomTheLaneAndTheEnemyBase) {
+    StartCampaign(0);
+    Step();
+    EntityController* unit =
+        gm->SpawnUnits("unit1", 0, 1, glm::vec3(0.0f), glm::vec3(0.0f), 1.0f, 1.0f, true)[0];
+    Step();
+    // The unit's height from its parts.
+    std::vector<engine::RenderComponent*> parts;
+    unit->gameObject()->GetComponentsInChildren(parts);
+    float top = 0.0f;
+    for (engine::RenderComponent* part : parts) top = std::max(top, part->bounds().max().y);
+    const glm::vec3 feet = gm->cam->WorldToScreenPoint(unit->transform()->position());
+    const glm::vec3 head = gm->cam->WorldToScreenPoint(unit->transform()->position() + glm::vec3(0, top, 0));
+    EXPECT_GE(head.y - feet.y, 24.0f) << "a swordsman in the middle of the lane at 1280x720";
+    const glm::vec3 own = gm->cam->WorldToScreenPoint(BaseOf(0)->transform()->position());
+    const glm::vec3 enemy = gm->cam->WorldToScreenPoint(BaseOf(1)->transform()->position());
+    EXPECT_GT(own.y, 196.0f) << "the base stands just above the card row";
+    EXPECT_LT(own.y, 300.0f) << "at the bottom of the view";
+    EXPECT_GT(enemy.y, own.y);
+    EXPECT_LT(enemy.y, 720.0f) << "the enemy base is in view";
+    EXPECT_GT(enemy.z, 0.0f) << "in front of the camera";
+    const glm::vec3 area = gm->cam->WorldToScreenPoint(Area0Centre());
+    EXPECT_EQ(engine::EventSystem::Raycast(glm::vec2(area)), nullptr)
+        << "the spawn area's centre is free to tap";
+}
 
 } // namespace
