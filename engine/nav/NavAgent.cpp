@@ -77,7 +77,14 @@ bool NavAgent::SetDestination(const glm::vec3& target) {
     const float reach = nav_detail::kDestinationReach;
     glm::vec3 point;
     dtPolyRef ref = 0;
-    if (!Access::Nearest(*surface, rt.ToLocal(target), {reach, reach, reach}, point, ref)) {
+    const glm::vec3 asked = rt.ToLocal(target);
+    if (lookup.bake != 0 && lookup.bake == rt.bake && lookup.asked == asked) {
+        // The same question on the same mesh has the same answer.
+        point = lookup.point;
+        ref = static_cast<dtPolyRef>(lookup.ref);
+    } else if (Access::Nearest(*surface, asked, {reach, reach, reach}, point, ref)) {
+        lookup = {rt.bake, asked, point, ref};
+    } else {
         Debug::LogError("NavAgent on '" + ObjectPath(*this) +
                         "': SetDestination: no point of the navigation surface within " +
                         std::to_string(static_cast<int>(reach)) + " units of " + PointText(target));

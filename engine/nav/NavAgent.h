@@ -84,6 +84,13 @@ private:
     glm::vec3 targetLocal{0.0f};
     uint64_t targetRef = 0;
     const NavSurface* targetSurface = nullptr; // the surface targetLocal belongs to
+    // The last destination looked up on the surface (asked for again and again while a unit walks there).
+    struct Lookup {
+        uint64_t bake = 0;     // the surface mesh's number (0: none)
+        glm::vec3 asked{0.0f}; // in the surface's space
+        glm::vec3 point{0.0f};
+        uint64_t ref = 0;
+    } lookup;
     // Parameters the crowd agent was last given.
     float appliedSpeed = -1.0f, appliedAcceleration = -1.0f, appliedRadius = -1.0f, appliedHeight = -1.0f;
 };

@@ -38,6 +38,7 @@ struct SurfaceRuntime {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool registered = false; // in the list of active surfaces
+    uint64_t bake = 0; // the mesh's number, unique among every mesh baked: lookups name the one they used
 
     glm::vec3 ToLocal(const glm::vec3& world) const { return inverseRotation * (world - origin); }
     glm::vec3 ToWorld(const glm::vec3& local) const { return rotation * local + origin; }

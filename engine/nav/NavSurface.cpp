@@ -44,6 +44,8 @@ bool NavSurface::Bake() {
     Access::ReleaseCrowd(*this);
     runtime->query = std::move(query);
     runtime->mesh = std::move(mesh);
+    static uint64_t bakes = 0;
+    runtime->bake = ++bakes;
     if (runtime->registered) Access::OnSurfaceReady(*this);
     return true;
 }

@@ -689,9 +689,12 @@ void PhysicsWorld::Step(float dt) {
         }
         dynamics.stepSimulation(substep, 0, substep);
     }
-    bool moved = false;
-    for (Rigidbody* rb : bodies) moved |= WriteBack(*rb);
-    if (moved) SyncAll(); // colliders on (and under) moved bodies
+    // Only the colliders on (and under) bodies that moved can have changed since the sync above.
+    movedColliders.clear();
+    for (Rigidbody* rb : bodies)
+        if (WriteBack(*rb)) rb->gameObject()->GetComponentsInChildren(movedColliders);
+    for (Collider* c : movedColliders)
+        if (c->binding && c->binding->listIndex >= 0) SyncCollider(*c, false);
 }
 
 } // namespace engine::physics_detail

@@ -139,10 +139,11 @@ private:
     std::vector<Collider*> movedStatics;
     std::vector<Collider*> freshColliders;
     std::vector<Rigidbody*> bodies;
-    std::vector<Collider*> hits;          // query scratch
-    std::vector<Collider*> partsScratch;  // body rebuild scratch
-    std::vector<btRigidBody*> freeBodies; // in the world, neither static nor kinematic (scratch)
-    std::vector<btDbvtVolume> reach;      // how far each free body can get in this step (scratch)
+    std::vector<Collider*> hits;           // query scratch
+    std::vector<Collider*> partsScratch;   // body rebuild scratch
+    std::vector<Collider*> movedColliders; // on bodies the step moved (scratch)
+    std::vector<btRigidBody*> freeBodies;  // in the world, neither static nor kinematic (scratch)
+    std::vector<btDbvtVolume> reach;       // how far each free body can get in this step (scratch)
     // Beyond Bullet's contact thresholds and the wake slack, with room to spare.
     static constexpr btScalar kReachMargin = 0.5f;
 };

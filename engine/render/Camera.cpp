@@ -62,8 +62,20 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, float w, float h) const {
-    const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
-    const glm::vec4 clip = projectionMatrix(Aspect(w, h)) * view;
+    const Transform& t = *transform();
+    const glm::vec3 position = t.position();
+    const glm::quat q = t.rotation();
+    const glm::vec4 rotation(q.x, q.y, q.z, q.w);
+    const glm::vec4 lens(fieldOfView, nearClipPlane, farClipPlane, Aspect(w, h));
+    if (position != last.position || rotation != last.rotation || lens != last.lens) {
+        last.position = position;
+        last.rotation = rotation;
+        last.lens = lens;
+        last.view = worldToCameraMatrix();
+        last.projection = projectionMatrix(lens.w);
+    }
+    const glm::vec4 view = last.view * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = last.projection * view;
     const float invW = clip.w != 0.0f ? 1.0f / clip.w : 0.0f;
     return {(clip.x * invW * 0.5f + 0.5f) * w, (clip.y * invW * 0.5f + 0.5f) * h, view.z};
 }

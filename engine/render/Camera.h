@@ -68,6 +68,16 @@ public:
 private:
     void Unlist();
     bool listed = false;
+    // The matrices of the last projection, kept while the pose and the lens stay the same (the health bars
+    // of every unit ask every frame).
+    struct Projection {
+        glm::vec3 position{0.0f};
+        glm::vec4 rotation{0.0f}; // x, y, z, w
+        glm::vec4 lens{-1.0f};    // field of view, near, far, aspect
+        glm::mat4 view{1.0f};
+        glm::mat4 projection{1.0f};
+    };
+    mutable Projection last;
 };
 
 } // namespace engine

@@ -150,7 +150,12 @@ MatchResult RunMatch(const MatchSpec& spec) {
                     phase = Phase::Starting;
                 } else if (player.StepToStage(stage)) {
                     if (!strategy->BuysBoosts() || !player.BuyCheapestBoost()) {
-                        player.PressPlay();
+                        if (!player.PressPlay()) { // the earlier stages were never cleared
+                            result = MatchResult{};
+                            result.outcome = "locked";
+                            phase = Phase::Done;
+                            break;
+                        }
                         phaseStart = now;
                         phase = Phase::Starting;
                     }
@@ -217,7 +222,9 @@ MatchResult RunMatch(const MatchSpec& spec) {
             return true;
         });
     GameTrace::Close();
-    if (status == 0 && phase == Phase::Done) {
+    if (status == 0 && phase == Phase::Done && result.outcome == "locked") {
+        // Nothing played: the stage stayed locked.
+    } else if (status == 0 && phase == Phase::Done) {
         if (result.outcome != "timeout") result.outcome = won ? "win" : "lose";
         if (GameManager* manager = player.Manager(); manager && !spec.versus)
             result.enemyAuthored = AuthoredUnits(*manager, result.wavesTotal);

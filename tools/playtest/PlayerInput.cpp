@@ -186,11 +186,12 @@ bool PlayerInput::BuyCheapestBoost() {
     return best && Click(best->btn->gameObject()->Path());
 }
 
-void PlayerInput::PressPlay() {
+bool PlayerInput::PressPlay() {
     GameManager* manager = Manager();
     if (const StageUI* stageUI = manager ? manager->stageUI.get() : nullptr;
         stageUI && Interactable(stageUI->btnPlay))
-        Click(stageUI->btnPlay->gameObject()->Path());
+        return Click(stageUI->btnPlay->gameObject()->Path());
+    return false;
 }
 
 bool PlayerInput::EndScreenShown(float& coins) const {

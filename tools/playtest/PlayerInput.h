@@ -42,7 +42,8 @@ public:
     bool StepToStage(int stage);
     // Clicks the cheapest boost card the stage's coins can pay; false when none is lit.
     bool BuyCheapestBoost();
-    void PressPlay();
+    // Presses Play; false when the shown stage is locked (Play is greyed out).
+    bool PressPlay();
     // A win or lose screen is up: its reward, and a click on its menu button back to the stage select.
     bool EndScreenShown(float& coins) const;
     void LeaveEndScreen();

@@ -51,6 +51,7 @@ std::string FormatTable(const std::vector<ResultRow>& rows) {
             outcomes += m.outcome == "win"       ? "W"
                         : m.outcome == "lose"    ? "L"
                         : m.outcome == "timeout" ? "T"
+                        : m.outcome == "locked"  ? "X"
                                                  : "E";
             length.push_back(m.length);
             minLength = std::min(minLength, m.length);
