@@ -7,9 +7,11 @@
 
 namespace engine {
 namespace {
+// Never destroyed: a source freed by a static destructor after this list would otherwise reach into freed
+// memory, whatever order the program tears its statics down in.
 std::vector<AudioSource*>& LiveSources() {
-    static std::vector<AudioSource*> sources;
-    return sources;
+    static auto* sources = new std::vector<AudioSource*>();
+    return *sources;
 }
 uint64_t nextSourceId = 1;
 } // namespace
