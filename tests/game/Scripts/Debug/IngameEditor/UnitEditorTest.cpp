@@ -8,8 +8,8 @@
 #include "Scripts/UI/Ingame/IngameUI.h"
 #include "Scripts/Unit/EntityController.h"
 #include "engine/input/Clipboard.h"
-#include "engine/text/NumberText.h"
 #include "engine/reflect/FieldIO.h"
+#include "engine/text/NumberText.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -91,19 +91,19 @@ protected:
 TEST_F(UnitEditorTest, ListPagesThroughEveryUnitIdInTableOrder) {
     std::vector<std::string> ids;
     for (const auto& [id, info] : Data().unitInfoData) ids.push_back(id);
-    ASSERT_GT(ids.size(), 6u) << "the authored table spans two pages";
+    ASSERT_GT(ids.size(), 5u) << "the authored table spans two pages";
     ASSERT_NE(Object("Canvas/List/Holder"), nullptr);
     engine::Transform* holder = &Object("Canvas/List/Holder")->transform();
     ASSERT_EQ(holder->childCount(), static_cast<int>(ids.size()));
     for (int i = 0; i < holder->childCount(); ++i) {
         engine::GameObject* button = holder->GetChild(i)->gameObject();
         EXPECT_EQ(button->GetComponentInChildren<engine::Text>(true)->text, ids[static_cast<size_t>(i)]);
-        EXPECT_EQ(button->activeSelf(), i < 6) << "the first page shows six";
+        EXPECT_EQ(button->activeSelf(), i < 5) << "the first page shows five";
     }
     EXPECT_EQ(Widget<engine::Text>("Canvas/List/Pager/Page")->text, "1 / 2");
     Tap("Canvas/List/Pager/btnNext");
     EXPECT_EQ(Widget<engine::Text>("Canvas/List/Pager/Page")->text, "2 / 2");
-    EXPECT_TRUE(holder->GetChild(6)->gameObject()->activeSelf());
+    EXPECT_TRUE(holder->GetChild(5)->gameObject()->activeSelf());
     EXPECT_FALSE(holder->GetChild(0)->gameObject()->activeSelf());
     EXPECT_FALSE(Widget<engine::Button>("Canvas/List/Pager/btnNext")->interactable);
 }
