@@ -7,9 +7,11 @@
 
 namespace engine {
 namespace {
+// Never destroyed: sources owned by a world that outlives this file's statics (a world still alive at
+// exit) unregister themselves after the other statics are gone.
 std::vector<AudioSource*>& LiveSources() {
-    static std::vector<AudioSource*> sources;
-    return sources;
+    static auto* sources = new std::vector<AudioSource*>();
+    return *sources;
 }
 uint64_t nextSourceId = 1;
 } // namespace
