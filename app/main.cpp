@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "Scripts/Debug/DeveloperCorner.h"
 #include "Scripts/Debug/GameTrace.h"
 #include "Scripts/Debug/MatchScriptActions.h"
 #include "Scripts/GameTypes.h"
@@ -21,8 +22,11 @@
 
 namespace {
 
+// The first scene: the boot scene, or the one --scene names (3 is the unit editor, reached no other way).
+int firstScene = 0;
+
 bool Boot() {
-    return engine::SceneManager::LoadSceneNow(0);
+    return engine::SceneManager::LoadSceneNow(firstScene);
 }
 
 // Windowed: real frame time, clamped so a stall never teleports units; ends when the window closes.
@@ -66,6 +70,8 @@ int Run(const engine::RunOptions& options) {
     engine::Debug::SetQuiet(options.quiet);
     engine::RegisterEngineTypes();
     RegisterGameTypes();
+    firstScene = options.scene;
+    DeveloperCorner::shown = options.developer;
     RegisterMatchScriptActions();
     if (!options.trace.empty() && !GameTrace::Open(options.trace)) return 5;
     if (!engine::OpenSaveStore(options))

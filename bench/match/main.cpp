@@ -19,6 +19,7 @@
 #include "Scripts/Utils/GameConstant.h"
 #include "Strategy.h"
 #include "engine/app/Boot.h"
+#include "engine/app/Frame.h"
 #include "engine/app/Runner.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
                 started, ended);
     std::printf("game_seconds %.1f wall_seconds %.3f\n", played, wall);
     std::printf("game_seconds_per_wall_second %.1f\n", played / wall);
-    engine::Audio::Shutdown();
+    engine::ShutdownRuntime();
     engine::Window::Close();
     if (status != 0 || started == 0) {
         std::fprintf(stderr, "bench_match: the run failed (status %d, %d matches)\n", status, started);

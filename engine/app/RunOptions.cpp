@@ -39,7 +39,7 @@ int64_t RunOptions::FrameBudget() const {
 std::string RunOptionsUsage() {
     return "usage: lane-battle [--headless] [--seed N] [--dt S] [--seconds S | --frames N] [--size WxH]\n"
            "                   [--data-dir DIR] [--script FILE] [--dump FILE] [--trace FILE]\n"
-           "                   [--screenshot FILE] [--quiet] [--help]";
+           "                   [--screenshot FILE] [--scene N] [--dev] [--quiet] [--help]";
 }
 
 std::string RunOptionsHelp() {
@@ -56,6 +56,9 @@ std::string RunOptionsHelp() {
            "  --dump FILE        state dump as JSON at the end\n"
            "  --trace FILE       one JSON line per game event\n"
            "  --screenshot FILE  PNG of the last frame (windowed only)\n"
+           "  --scene N          start in scene N instead of the boot scene: 0 boot, 1 home, 2 game,\n"
+           "                     3 the unit editor (a developer scene)\n"
+           "  --dev              show the developer tools (the coin cheat on the stage select)\n"
            "  --quiet            no info lines on stderr\n"
            "  -h, --help         this text\n"
            "\n"
@@ -85,6 +88,16 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             o.headless = true;
         } else if (flag == "--quiet") {
             o.quiet = true;
+        } else if (flag == "--dev") {
+            o.developer = true;
+        } else if (flag == "--scene") {
+            int index = 0;
+            if (!value(v)) return false;
+            if (!TryParseInt(v, index) || index < 0) {
+                error = "--scene: expected a scene build index (0 boot, 1 home, 2 game, 3 unit editor): " + v;
+                return false;
+            }
+            o.scene = index;
         } else if (flag == "--seed") {
             if (!value(v)) return false;
             if (!TryParseUint32(v, o.seed)) {

@@ -20,7 +20,9 @@ struct RunOptions {
     std::string trace;      // event trace (JSON Lines)
     std::string screenshot; // PNG of the last frame
     bool quiet = false;
-    bool help = false; // --help / -h: print the flags and exit
+    int scene = 0;          // build index of the first scene (3: the unit editor)
+    bool developer = false; // developer tools on screen (the stage select's coin cheat)
+    bool help = false;      // --help / -h: print the flags and exit
 
     // Number of frames a headless run lasts.
     int64_t FrameBudget() const;

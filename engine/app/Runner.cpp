@@ -9,6 +9,7 @@
 #include "engine/app/Script.h"
 #include "engine/app/UiActions.h"
 #include "engine/core/FrameHooks.h"
+#include "engine/input/Clipboard.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/random/Random.h"
@@ -86,6 +87,15 @@ void RegisterBuiltInScriptActions() {
     RegisterInputScriptActions();
     RegisterUiScriptActions();
     RegisterDumpSection("ui", &DumpUiJson);
+    // What the game copied to the clipboard (null when nothing was), so headless scripts can check it.
+    RegisterDumpSection("clipboard", [] {
+        JsonWriter w;
+        if (Clipboard::HasText())
+            w.Value(std::string_view(Clipboard::Text()));
+        else
+            w.Null();
+        return w.Take();
+    });
     Script::RegisterAction("quit", [](const Json&, std::string&) {
         Application::Quit();
         return true;

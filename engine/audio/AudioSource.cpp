@@ -7,8 +7,8 @@
 
 namespace engine {
 namespace {
-// Never destroyed: sources owned by a world that outlives this file's statics (a world still alive at
-// exit) unregister themselves after the other statics are gone.
+// Never destroyed: a source freed by a static destructor after this list would otherwise reach into freed
+// memory, whatever order the program tears its statics down in.
 std::vector<AudioSource*>& LiveSources() {
     static auto* sources = new std::vector<AudioSource*>();
     return *sources;

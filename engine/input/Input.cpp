@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/input/Clipboard.h"
 
 #include <algorithm>
 #include <vector>
@@ -486,6 +487,7 @@ void Input::SetWheelPinch(bool enabled, float pixelsPerNotch) {
 
 void Input::Reset() {
     EnsureHooked();
+    Clipboard::Reset();
     InputState& s = State();
     const glm::ivec2 screen = s.screen;
     const glm::vec2 windowToPixels = s.windowToPixels;

@@ -77,7 +77,7 @@ public:
     float cellSize = 0.25f;
     float cellHeight = 0.2f;
     // Agent slots the surface's crowd starts with (it grows when full).
-    int maxAgents = 2048;
+    int maxAgents = 128;
 
     template <class V>
     void Reflect(V& v) {

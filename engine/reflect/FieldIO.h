@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Asset.h"
+#include "engine/reflect/FieldAttributes.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/JsonRead.h"
 #include "engine/reflect/Template.h"
@@ -104,6 +105,9 @@ public:
 
 template <class T>
 void ReadValue(const Json& json, T& out, ReadContext& ctx);
+// A field read or written with its mark (AnnotatedFieldIO.h).
+template <class T, class A>
+void ReadAnnotatedValue(const Json& json, T& out, const A& attribute, ReadContext& ctx);
 
 // Reads the members of a JSON object into a reflected type; unknown members are errors.
 class JsonFieldReader {
@@ -117,6 +121,16 @@ public:
         if (it == json.end()) return;
         ctx.fields.emplace_back(name);
         ReadValue(*it, field, ctx);
+        ctx.fields.pop_back();
+    }
+    template <class F, class A>
+    void operator()(const char* name, F& field, const A& attribute) {
+        visited.push_back(name);
+        if (ctx.failed()) return;
+        auto it = json.find(name);
+        if (it == json.end()) return;
+        ctx.fields.emplace_back(name);
+        ReadAnnotatedValue(*it, field, attribute, ctx);
         ctx.fields.pop_back();
     }
     // Reports a member that no field took (`skip` lists members handled elsewhere).
@@ -350,6 +364,8 @@ bool FromJsonText(const std::string& text, T& out, const std::string& source, st
 
 template <class T>
 void WriteValue(JsonWriter& w, const T& value);
+template <class T, class A>
+void WriteAnnotatedValue(JsonWriter& w, const T& value, const A& attribute);
 
 class JsonFieldWriter {
 public:
@@ -358,6 +374,11 @@ public:
     void operator()(const char* name, F& field) {
         w.Key(name);
         WriteValue(w, field);
+    }
+    template <class F, class A>
+    void operator()(const char* name, F& field, const A& attribute) {
+        w.Key(name);
+        WriteAnnotatedValue(w, field, attribute);
     }
 
 private:
@@ -435,3 +456,5 @@ std::string ToJsonText(const T& value) {
 }
 
 } // namespace engine
+
+#include "engine/reflect/AnnotatedFieldIO.h"

@@ -164,10 +164,11 @@ void ApplyNode(const Json& node, GameObject& object, ReadContext& ctx, bool patc
         object.name = it->get<std::string>();
     }
     if (auto it = node.find("layer"); it != node.end()) {
-        // Read wide: 4294967297 read as an int would be layer 1.
-        if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
-            return ctx.Fail("layer: expected an integer 0..31");
-        object.layer = static_cast<int>(it->get<long long>());
+        // A name from the game's layer names, or a number (read wide: 4294967297 as an int would be 1).
+        ctx.fields.emplace_back("layer");
+        reflect_detail::ReadLayer(*it, object.layer, ctx);
+        ctx.fields.pop_back();
+        if (ctx.failed()) return;
     }
     if (auto it = node.find("active"); it != node.end()) {
         if (!it->is_boolean()) return ctx.Fail("active: expected true or false");

@@ -3,6 +3,11 @@
 #include "Scripts/Ability/AbilityBehaviour.h"
 #include "Scripts/Ability/AbilityLifetime.h"
 #include "Scripts/Data/GameData.h"
+#include "Scripts/Debug/DeveloperCorner.h"
+#include "Scripts/Debug/IngameEditor/ListPager.h"
+#include "Scripts/Debug/IngameEditor/UnitEditor.h"
+#include "Scripts/Debug/IngameEditor/UnitViewerEditor.h"
+#include "Scripts/Debug/btnCheatGold.h"
 #include "Scripts/Level/LevelMap.h"
 #include "Scripts/Localization/LocalizedFonts.h"
 #include "Scripts/Manager/GameLoading.h"
@@ -28,9 +33,15 @@
 #include "Scripts/Unit/EntityDrop.h"
 #include "Scripts/Unit/EntityPart.h"
 #include "Scripts/Utils/RotateOvertime.h"
+#include "engine/reflect/LayerNames.h"
 #include "engine/reflect/Registry.h"
 
 void RegisterGameTypes() {
+    // The object layers the content uses; templates may name them instead of giving the number.
+    engine::SetLayerName(0, "Default");
+    engine::SetLayerName(8, "Unit");
+    engine::SetLayerName(9, "Environment");
+    engine::SetLayerName(10, "Ability");
     engine::RegisterComponent<EntityController>("EntityController");
     engine::RegisterComponent<AbilityBehaviour>("AbilityBehaviour");
     engine::RegisterComponent<LevelMap>("LevelMap");
@@ -59,5 +70,10 @@ void RegisterGameTypes() {
     engine::RegisterComponent<ToggleTransistion>("ToggleTransistion");
     engine::RegisterComponent<LocalizeGlyrFontEvent>("LocalizeGlyrFontEvent");
     engine::RegisterComponent<LocalizeFontMaterialEvent>("LocalizeFontMaterialEvent");
+    engine::RegisterComponent<UnitEditor>("UnitEditor");
+    engine::RegisterComponent<ListPager>("ListPager");
+    engine::RegisterComponent<UnitViewerEditor>("UnitViewerEditor");
+    engine::RegisterComponent<btnCheatGold>("btnCheatGold");
+    engine::RegisterComponent<DeveloperCorner>("DeveloperCorner");
     GameData::RegisterLoader();
 }

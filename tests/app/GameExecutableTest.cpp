@@ -1,6 +1,7 @@
 // The game executable run as a player, a script or CI runs it: exit statuses, messages, where content is
 // read from, and a clean exit (under the sanitizer build, with the leak checker on).
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +92,10 @@ TEST_F(GameExecutableTest, FlagsAndTheirExitStatuses) {
     } cases[] = {
         {{"--help"}, 0, "usage: lane-battle"},
         {{"-h"}, 0, "--seed N"},
+        {{"--help"}, 0, "--scene N"},
+        {{"--headless", "--scene", "three"}, 2, "--scene: expected a scene build index"},
+        {{"--headless", "--scene", "-1"}, 2, "--scene: expected a scene build index"},
+        {Headless({"--frames", "3", "--scene", "3"}), 0, ""},
         {{"--headless", "--help"}, 0, "usage: lane-battle"},
         {{"--headless", "--seconds", "3", "--frames", "5"}, 2, "--seconds and --frames"},
         {{"--headless", "--screenshot", "a.png"}, 2, "--screenshot: nothing is drawn with --headless"},
@@ -162,3 +167,36 @@ TEST_F(GameExecutableTest, FailedWindowedScreenshotIsExitStatus5) {
 }
 
 } // namespace
+
+// The unit editor as a developer drives it from a script: a saved edit reaches the copied table, a junk
+// number leaves its record as authored and the form open.
+TEST_F(GameExecutableTest, UnitEditorScriptCopiesTheEditedTable) {
+    const fs::path dump = dir / "editor.json";
+    const fs::path script = File(
+        "editor.jsonl", "{\"t\":0.1,\"do\":\"click\",\"path\":\"Canvas/List/Holder/btn_unit1\"}\n"
+                        "{\"t\":0.2,\"do\":\"type\",\"path\":\"Canvas/Form/Fields/cost\",\"text\":\"12.5\"}\n"
+                        "{\"t\":0.3,\"do\":\"click\",\"path\":\"Canvas/Form/Fields/btnSave\"}\n"
+                        "{\"t\":0.4,\"do\":\"click\",\"path\":\"Canvas/List/Holder/btn_unit2\"}\n"
+                        "{\"t\":0.5,\"do\":\"type\",\"path\":\"Canvas/Form/Fields/cost\",\"text\":\"junk\"}\n"
+                        "{\"t\":0.6,\"do\":\"choose\",\"path\":\"Canvas/Form/Fields/rarity\",\"index\":3}\n"
+                        "{\"t\":0.7,\"do\":\"click\",\"path\":\"Canvas/Form/Fields/btnSave\"}\n"
+                        "{\"t\":0.8,\"do\":\"click\",\"path\":\"Canvas/btnCopy\"}\n"
+                        "{\"t\":0.9,\"do\":\"dump\",\"file\":\"" +
+                            dump.string() + "\"}\n");
+    const Outcome run = Run(Headless({"--scene", "3", "--seconds", "1", "--script", script.string()}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("cost: \"junk\" is not a number"), std::string::npos) << run.err;
+    const nlohmann::json state = nlohmann::json::parse(ReadFile(dump));
+    ASSERT_TRUE(state["clipboard"].is_string());
+    const nlohmann::json units = nlohmann::json::parse(state["clipboard"].get<std::string>());
+    EXPECT_EQ(units["unit1"]["cost"].get<double>(), 12.5);
+    const nlohmann::json authored =
+        nlohmann::json::parse(ReadFile(LB_SOURCE_DIR "/content/gamedata.json"))["unitInfoData"]["unit2"];
+    EXPECT_EQ(units["unit2"]["cost"].get<double>(), authored["cost"].get<double>()) << "as authored";
+    ASSERT_EQ(authored["rarity"], "Common");
+    EXPECT_EQ(units["unit2"]["rarity"].get<int>(), 0) << "the refused save wrote nothing (not Legendary)";
+    bool formOpen = false;
+    for (const auto& object : state["world"]["objects"])
+        if (object["path"] == "Canvas/Form") formOpen = object["activeSelf"].get<bool>();
+    EXPECT_TRUE(formOpen);
+}

@@ -17,6 +17,7 @@
 #include "Scripts/Utils/GameConstant.h"
 #include "Strategy.h"
 #include "engine/app/Boot.h"
+#include "engine/app/Frame.h"
 #include "engine/app/Runner.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -231,6 +232,7 @@ MatchResult RunMatch(const MatchSpec& spec) {
         ReadTrace(traceFile, startFrame, endFrame, result);
     }
     std::remove(traceFile.c_str());
+    engine::ResetRuntime(); // the scene objects go before the audio they hold
     engine::Audio::Shutdown();
     engine::Window::Close();
     return result;

@@ -13,6 +13,7 @@
 #include "MatchRun.h"
 #include "ResultTable.h"
 #include "Strategy.h"
+#include "engine/app/Frame.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
         spec.seed = static_cast<unsigned>(seed);
         spec.maxSeconds = std::atof(args[5].c_str());
         std::printf("%s\n", ToJsonLine(RunMatch(spec)).c_str());
+        engine::ShutdownRuntime(); // the world, routines, assets, audio and store, in that order
         return 0;
     }
 

@@ -9,6 +9,7 @@
 #include "Scripts/Data/AbilityInfo.h"
 #include "Scripts/Data/GameData.h"
 #include "Scripts/Data/StageInfo.h"
+#include "Scripts/Inspector/EnumNamedArrayAttribute.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -93,8 +94,9 @@ public:
         v("stage", stage);
         v("currentSelectedAI", currentSelectedAI);
         v("isCampaign", isCampaign);
-        v("aiWeights", aiWeights);
-        v("aiWeightsHigh", aiWeightsHigh);
+        static const EnumNamedArrayAttribute byUnitType(engine::EnumType<UnitType>);
+        engine::Annotated(v, "aiWeights", aiWeights, byUnitType);
+        engine::Annotated(v, "aiWeightsHigh", aiWeightsHigh, byUnitType);
         v("aiEquippedUnits", aiEquippedUnits);
         v("gameData", gameData);
         v("ingameUI", ingameUI);

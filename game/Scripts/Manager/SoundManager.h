@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Inspector/EnumNamedArrayAttribute.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -30,7 +31,8 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("defaultSources", defaultSources);
+        static const EnumNamedArrayAttribute bySoundType(engine::EnumType<SoundType>);
+        engine::Annotated(v, "defaultSources", defaultSources, bySoundType);
     }
 
     void Init(std::shared_ptr<const GameData> gameData);

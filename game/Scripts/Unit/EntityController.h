@@ -11,6 +11,7 @@
 #include "Scripts/Ability/Ability.h"
 #include "Scripts/Data/Effect.h"
 #include "Scripts/Data/UnitInfo.h"
+#include "Scripts/Inspector/EnumNamedArrayAttribute.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -110,7 +111,8 @@ public:
         v("hpBarOffset", hpBarOffset);
         v("destructionGfx", destructionGfx);
         v("resourceGFX", resourceGFX);
-        v("defaultAnimClips", defaultAnimClips);
+        static const EnumNamedArrayAttribute byEntityState(engine::EnumType<EntityState>);
+        engine::Annotated(v, "defaultAnimClips", defaultAnimClips, byEntityState);
         v("audioSource", audioSource);
         v("getHit", getHit);
     }

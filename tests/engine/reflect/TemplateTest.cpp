@@ -153,7 +153,7 @@ TEST_F(TemplateTest, BadTemplatesNameFileObjectAndField) {
          "unit.json: U: components[0](Part).index: integer out of range"},
         {R"({"name":"U","components":[{"type":"Part","index":-2147483649}]})",
          "unit.json: U: components[0](Part).index: integer out of range"},
-        {R"({"name":"U","layer":4294967297})", "unit.json: U: layer: expected an integer 0..31"},
+        {R"({"name":"U","layer":4294967297})", "unit.json: U: layer: expected a layer name or a number 0..31"},
         {R"({"name":"U","transform":{"scale":1e300}})", "unit.json: U: transform.scale: number out of range"},
         {R"({"name":"U","transform":{"position":[0,1e39,0]}})",
          "unit.json: U: transform.position: number out of range for a float"},
