@@ -150,14 +150,17 @@ Result Measure(const std::shared_ptr<GameData>& data, int n, int warmup, int fra
     }
     for (int f = 0; f < warmup; ++f) RunFrame(kDt);
     r.warmupFrames = warmup;
-    // The armies close in for a while and every unit that joins the fight grows the instance pool: go on
-    // until the pool stays the same size over a whole block, so the measured frames are warm ones.
+    // The armies close in for a while: every unit that joins the fight grows the instance pool, and a unit
+    // that meets more units than ever before grows its lists once. Go on until a whole block neither grows
+    // the pool nor allocates at all, so the measured frames are warm ones.
     constexpr int kSettleBlock = 300, kMaxWarmup = 9000;
     while (settle && r.warmupFrames < kMaxWarmup) {
         const size_t pool = m.gm->currentAbilityInstances.size();
+        const long long allocations = testsupport::AllocationCount();
         for (int f = 0; f < kSettleBlock; ++f) RunFrame(kDt);
         r.warmupFrames += kSettleBlock;
-        if (m.gm->currentAbilityInstances.size() == pool) break;
+        if (m.gm->currentAbilityInstances.size() == pool && testsupport::AllocationCount() == allocations)
+            break;
     }
     const long long allocBefore = testsupport::AllocationCount();
     for (int f = 0; f < frames; ++f) {

@@ -112,11 +112,12 @@ private:
 
     static constexpr uint8_t kWatched = 1, kWatchedBelow = 2;
     GameObject* owner;
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> childList;
+    // Beside the pose, which every write of it touches anyway.
     uint8_t watchBits = 0;
     int32_t watchTag = 0;
     uint32_t watchRound = 0; // the round in which it was last listed as moved
-    Transform* parentTransform = nullptr;
-    std::vector<Transform*> childList;
     glm::vec3 localPos{0.0f};
     glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScl{1.0f};

@@ -8,6 +8,7 @@
 #include "Scripts/Unit/EntityController.h"
 #include "Scripts/Unit/IState.h"
 #include "Scripts/Unit/UnitPerception.h"
+#include "Scripts/Utils/HitRule.h"
 #include "Scripts/Utils/Utils.h"
 #include "engine/log/Debug.h"
 #include "engine/math/MathUtil.h"
@@ -132,11 +133,12 @@ void EntityController::UpdateTargets() {
             inRange += distances[i] < range2 ? 1 : 0;
         }
         if (a.currentTargets.capacity() < inRange) a.currentTargets.reserve(inRange + inRange / 2);
+        const HitRule canHit(a.currentInfo);
         size_t kept = 0;
         for (size_t k = 0; k < inRange; ++k) {
             const size_t i = static_cast<size_t>(scratch[k]);
             EntityController* candidate = unitsInRange[i];
-            if (!Utils::CanHit(*this, *candidate, a.currentInfo)) continue;
+            if (!canHit(*this, *candidate)) continue;
             a.currentTargets.push_back(candidate);
             scratch[kept++] = uint64_t{OrderedBits(distances[i])} << 32 | i; // kept <= k: in place
         }

@@ -29,6 +29,10 @@ struct UnitPerceptionGrid {
     // Per list index: the transform watched for it, its slot in the cells (-1: none) and whether it is loose.
     std::vector<const engine::Transform*> watched;
     std::vector<EntityController*> listUnit; // the list's units when built
+    // The first unit of the list when built: gone, the grid belongs to a world since cleared (the frame
+    // count starts again and a new list may sit where the old one was), and is built anew.
+    engine::Ref<EntityController> anchor;
+    bool hadUnits = false;
     std::vector<int> slotOf;
     std::vector<uint8_t> isLoose;
     // The cells' copies, grouped by cell, in list order within each cell (one array per field, so the
@@ -58,6 +62,8 @@ struct UnitPerceptionGrid {
         const size_t n = units.size();
         watched.assign(n, nullptr);
         listUnit.assign(n, nullptr);
+        anchor.Reset();
+        hadUnits = false;
         slotOf.assign(n, -1);
         isLoose.assign(n, 0);
         loose.clear();
@@ -81,6 +87,10 @@ struct UnitPerceptionGrid {
             t.Watch(static_cast<int32_t>(i));
             watched[i] = &t;
             listUnit[i] = u;
+            if (!hadUnits) {
+                anchor.Reset(u);
+                hadUnits = true;
+            }
             u->perceptionIndex = static_cast<int>(i);
             const glm::vec3 p = t.position();
             // A non-finite position never passes the distance test, either way round.
@@ -253,7 +263,7 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
     UnitPerceptionGrid& g = TheGrid();
     const uint64_t frame = engine::Time::frameCount();
     if (!g.valid || g.frame != frame || g.list != &units || g.listSize != units.size() ||
-        g.ancestorMoves != engine::Transform::AncestorMoves()) {
+        g.ancestorMoves != engine::Transform::AncestorMoves() || (g.hadUnits && !g.anchor)) {
         g.Build(units);
         g.valid = true;
         g.frame = frame;
@@ -263,8 +273,19 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
         g.CatchUp();
     }
 
-    const glm::vec3 p = self.transform()->position();
-    const float rS = self.AgentRadius();
+    // A unit that has not moved since the build reads its own copy: the same values, already at hand.
+    glm::vec3 p;
+    float rS;
+    const auto selfIndex = static_cast<size_t>(self.perceptionIndex);
+    if (self.perceptionIndex >= 0 && selfIndex < g.listUnit.size() && g.listUnit[selfIndex] == &self &&
+        g.slotOf[selfIndex] >= 0) {
+        const auto slot = static_cast<size_t>(g.slotOf[selfIndex]);
+        p = {g.px[slot], g.py[slot], g.pz[slot]};
+        rS = g.radius[slot];
+    } else {
+        p = self.transform()->position();
+        rS = self.AgentRadius();
+    }
     const float range = self.currentInfo.detectRange;
     size_t count = 0;
     size_t firstWord = g.hitBits.size(), lastWord = 0;

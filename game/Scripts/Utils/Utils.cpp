@@ -8,6 +8,7 @@
 
 #include "Scripts/Ability/Ability.h"
 #include "Scripts/Unit/EntityController.h"
+#include "Scripts/Utils/HitRule.h"
 #include "engine/log/Debug.h"
 #include "engine/text/Enum.h"
 
@@ -85,15 +86,7 @@ void Utils::ApplyEffect(Ability& ability, Effect effect) {
 }
 
 bool Utils::CanHit(const EntityController& owner, const EntityController& target, const AbilityInfo& info) {
-    if (Overlap(info.targetType, TargetType::Enemy) && target.teamIndex != owner.teamIndex &&
-        !target.isResource)
-        return true;
-    if (Overlap(info.targetType, TargetType::Allies) && target.teamIndex == owner.teamIndex &&
-        &target != &owner && !target.isResource)
-        return true;
-    if (Overlap(info.targetType, TargetType::Self) && &target == &owner) return true;
-    if (Overlap(info.targetType, TargetType::Resource) && target.isResource) return true;
-    return false;
+    return HitRule(info)(owner, target);
 }
 
 int Utils::RandomWeights(const std::vector<float>& weights) {
