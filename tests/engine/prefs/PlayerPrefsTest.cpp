@@ -564,8 +564,8 @@ TEST_F(UnwritableStoreTest, AStoreInAReadOnlyFolderIsReadAndPlayedOnInMemory) {
     fs::permissions(file, fs::perms::all, fs::perm_options::replace);
     fs::permissions(dir, fs::perms::all, fs::perm_options::replace);
     fs::permissions(file.parent_path(),
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                        fs::perms::others_read | fs::perms::others_exec,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
                     fs::perm_options::replace);
     EXPECT_EQ(InChild([&] {
                   BecomeUnprivileged();

@@ -5,10 +5,12 @@
 // failing kill is named by its number and seed.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -239,9 +241,10 @@ int CheckAfterKill(const std::string& file, const std::set<std::string>& states,
 }
 
 TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedStateAndTheGameBoots) {
-    // The unkilled run: every state between frames, the keys of its writes in order, and its length.
+    // The unkilled run: every state between frames, the keys of its writes in order, and its frames.
     const fs::path statesFile = dir / "states.txt";
     const fs::path writesFile = dir / "writes.txt";
+    const fs::path framesFile = dir / "frames.txt";
     const std::string referenceStore = FreshCopy("reference");
     ASSERT_TRUE(PlayerPrefs::Open(referenceStore));
     const std::string initialState = StoreState();
@@ -253,7 +256,9 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
         const int writes = open(writesFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         Campaign campaign;
         std::string last;
+        int frames = 0;
         campaign.afterFrame = [&] {
+            ++frames;
             std::string state = StoreState();
             if (state != last) AppendLine(states, state);
             last = std::move(state);
@@ -262,6 +267,7 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
         if (!campaign.Boot(referenceStore)) _exit(10);
         campaign.PlayRounds(kRounds);
         PlayerPrefs::Close();
+        std::ofstream(framesFile) << frames;
         _exit(UserData::currentStageUnlocked >= 2 ? 0 : 11);
     }
     int status = 0;
@@ -269,6 +275,9 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unkilled campaign: " << status;
     const double runSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    int runFrames = 0;
+    std::ifstream(framesFile) >> runFrames;
+    ASSERT_GT(runFrames, 100);
 
     std::set<std::string> states = ReadLines(statesFile);
     states.insert(initialState);
@@ -288,16 +297,22 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
     ASSERT_EQ(unlocks, 3) << "first clears up to the last stage";
 
     // The kills: every write of every payout and purchase, then random moments of the whole run.
+    // A random moment is a random frame of the run and a random wait once it has begun, so the moments
+    // spread over the whole run however fast the machine is.
     struct Kill {
         int afterWrite = 0; // > 0: aimed, right after that write
+        int frame = 0;
         int delayMicros = 0;
     };
     std::vector<Kill> kills;
-    for (int write : payoutWrites) kills.push_back({write, 0});
+    for (int write : payoutWrites) kills.push_back({write, 0, 0});
     std::mt19937 generator(kSeed);
-    // The killed runs record nothing, so they end a little sooner than the reference.
-    std::uniform_int_distribution<int> delay(0, static_cast<int>(runSeconds * 0.8e6));
-    while (kills.size() < 240) kills.push_back({0, delay(generator)});
+    std::uniform_int_distribution<int> frame(0, runFrames - 1);
+    std::uniform_int_distribution<int> delay(0, 1000);
+    while (kills.size() < 240) {
+        const int f = frame(generator);
+        kills.push_back({0, f, delay(generator)});
+    }
 
     // Six at a time, each in a process of its own that runs the campaign, kills it and checks.
     constexpr int kParallel = 6;
@@ -324,7 +339,8 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
         const Kill& k = kills[index];
         failures.push_back("kill " + std::to_string(index) + " (seed " + std::to_string(kSeed) +
                            (k.afterWrite ? ", after write " + std::to_string(k.afterWrite)
-                                         : ", after " + std::to_string(k.delayMicros) + " us") +
+                                         : ", " + std::to_string(k.delayMicros) + " us into frame " +
+                                               std::to_string(k.frame)) +
                            "): status " + std::to_string(result) + ": " + text.str().substr(0, 400));
     };
     for (size_t index = 0; index < kills.size(); ++index) {
@@ -333,9 +349,16 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
         const Kill plan = kills[index];
         const pid_t worker = fork();
         if (worker == 0) {
+            // The game's frame count, shared with this worker.
+            auto* frames =
+                static_cast<std::atomic<int>*>(mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                                                    MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+            if (frames == MAP_FAILED) _exit(40);
+            new (frames) std::atomic<int>(0);
             const pid_t game = fork();
             if (game == 0) {
                 Campaign campaign;
+                campaign.afterFrame = [frames] { frames->fetch_add(1); };
                 int writes = 0;
                 if (plan.afterWrite > 0)
                     PlayerPrefs::SetWriteObserver([&](const std::string&) {
@@ -345,13 +368,18 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
                 campaign.PlayRounds(kRounds);
                 _exit(0);
             }
-            if (plan.afterWrite == 0) {
-                std::this_thread::sleep_for(std::chrono::microseconds(plan.delayMicros));
-                ::kill(game, SIGKILL);
-            }
             int gameStatus = 0;
-            waitpid(game, &gameStatus, 0);
-            // A random moment after the run had ended kills nothing; its store is checked all the same.
+            bool ended = false;
+            if (plan.afterWrite == 0) {
+                while (frames->load() < plan.frame && !ended) {
+                    ended = waitpid(game, &gameStatus, WNOHANG) == game;
+                    if (!ended) std::this_thread::sleep_for(std::chrono::microseconds(20));
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(plan.delayMicros));
+                if (!ended) ::kill(game, SIGKILL);
+            }
+            if (!ended) waitpid(game, &gameStatus, 0);
+            // A moment after the run had ended kills nothing; its store is checked all the same.
             const bool wasKilled = WIFSIGNALED(gameStatus) && WTERMSIG(gameStatus) == SIGKILL;
             const int result = CheckAfterKill(store, states, dir / ("report-" + std::to_string(index)));
             _exit(result != 0 ? result : wasKilled ? 0 : 50);
@@ -362,8 +390,9 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
 
     EXPECT_TRUE(failures.empty()) << failures.size() << " failed kills, first: " << failures.front();
     EXPECT_GE(killed, 200) << "kills that landed while the game ran";
-    std::printf("%d kills landed (%zu aimed at payout and purchase writes), %zu states, run of %.2f s\n",
-                killed, payoutWrites.size(), states.size(), runSeconds);
+    std::printf("%d kills landed (%zu aimed at payout and purchase writes), %zu states, run of %d frames "
+                "in %.2f s\n",
+                killed, payoutWrites.size(), states.size(), runFrames, runSeconds);
 }
 
 } // namespace
