@@ -34,6 +34,10 @@ protected:
         gm = engine::World::Get().FindObjectOfType<GameManager>(true);
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(gm->data(), nullptr);
+        // The data asset stays cached for the whole test program: tests that change it must not leak
+        // their changes into the next test.
+        static const GameData authored = *gm->data();
+        *gm->data() = authored;
         UserData::stages.clear();
         UserData::currentStageIndex = 0;
         UserData::currentStageUnlocked = 0;
