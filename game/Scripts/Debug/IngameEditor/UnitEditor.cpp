@@ -28,8 +28,8 @@ void UnitEditor::Start() {
         if (engine::Text* label = button->gameObject()->GetComponentInChildren<engine::Text>(true))
             label->text = unitId;
         // Each click looks the record up again, so the form always shows the current record.
-        button->onClick.AddListener([self, unitId] {
-            if (self && self->unitViewer) self->unitViewer->Init(unitId);
+        button->onClick.AddListener([self, id = unitId] {
+            if (self && self->unitViewer) self->unitViewer->Init(id);
         });
     }
 }
