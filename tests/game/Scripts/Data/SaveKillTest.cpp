@@ -343,7 +343,7 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
                                                std::to_string(k.frame)) +
                            "): status " + std::to_string(result) + ": " + text.str().substr(0, 400));
     };
-    for (size_t index = 0; index < kills.size(); ++index) {
+    auto launch = [&](size_t index) {
         while (static_cast<int>(running.size()) >= kParallel) reap();
         const std::string store = FreshCopy("kill-" + std::to_string(index));
         const Kill plan = kills[index];
@@ -385,8 +385,17 @@ TEST_F(SaveKillTest, KilledAnywhereInTheCampaignLoopTheStoreHoldsACommittedState
             _exit(result != 0 ? result : wasKilled ? 0 : 50);
         }
         running.emplace_back(worker, index);
-    }
+    };
+    for (size_t index = 0; index < kills.size(); ++index) launch(index);
     while (!running.empty()) reap();
+    // On a heavily loaded machine the killer may wake only after the run has ended, so some random
+    // moments kill nothing: top up with fresh ones until enough have landed.
+    while (killed < 200 && kills.size() < 720) {
+        const size_t first = kills.size();
+        for (int i = 0; i < 24; ++i) kills.push_back({0, frame(generator), delay(generator)});
+        for (size_t index = first; index < kills.size(); ++index) launch(index);
+        while (!running.empty()) reap();
+    }
 
     EXPECT_TRUE(failures.empty()) << failures.size() << " failed kills, first: " << failures.front();
     EXPECT_GE(killed, 200) << "kills that landed while the game ran";
