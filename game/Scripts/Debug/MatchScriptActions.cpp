@@ -12,6 +12,7 @@
 #include "Scripts/UI/Ingame/IGCardUI.h"
 #include "Scripts/UI/Ingame/IngameUI.h"
 #include "Scripts/UI/LoseUI.h"
+#include "Scripts/UI/Menu/SceneLoads.h"
 #include "Scripts/UI/StageSelect/StageUI.h"
 #include "Scripts/UI/WinUI.h"
 #include "Scripts/Unit/EntityController.h"
@@ -230,7 +231,9 @@ void RegisterMatchScriptActions() {
         return true;
     });
     engine::Script::RegisterAction("start_versus", [](const engine::Json&, std::string&) {
-        WhenGameReady("start_versus", [](GameManager& manager) { manager.Init(false); });
+        // The way a player gets there: the mode menu loads a fresh game scene in versus mode, so nothing of
+        // the campaign's stage select is left over.
+        WhenGameReady("start_versus", [](GameManager&) { LoadGameScene(false); });
         return true;
     });
     engine::Script::RegisterAction("select_card", [](const engine::Json& line, std::string& error) {
