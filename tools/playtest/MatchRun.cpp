@@ -88,10 +88,10 @@ void ReadTrace(const std::string& file, uint64_t from, uint64_t to, MatchResult&
 
 } // namespace
 
-MatchResult RunMatch(const MatchSpec& spec) {
+MatchResult RunMatch(const MatchSpec& plan) {
     MatchResult result;
     result.outcome = "error";
-    std::unique_ptr<Strategy> strategy = MakeStrategy(spec.strategy);
+    std::unique_ptr<Strategy> strategy = MakeStrategy(plan.strategy);
     if (!strategy) return result;
 
     char traceName[] = "/tmp/playtest-trace-XXXXXX";
@@ -106,17 +106,17 @@ MatchResult RunMatch(const MatchSpec& spec) {
     RegisterMatchScriptActions();
     GameTrace::Open(traceFile);
     engine::PlayerPrefs::OpenInMemory();
-    if (!spec.versus && !strategy->PlaysCampaignUpTo() && spec.stage > 0) {
+    if (!plan.versus && !strategy->PlaysCampaignUpTo() && plan.stage > 0) {
         // The save of a player who has cleared the stages before this one (with no coins left on it).
-        engine::PlayerPrefs::SetInt("CurrentStageUnlocked", spec.stage);
-        engine::PlayerPrefs::SetInt("CurrentStageIndex", spec.stage);
+        engine::PlayerPrefs::SetInt("CurrentStageUnlocked", plan.stage);
+        engine::PlayerPrefs::SetInt("CurrentStageIndex", plan.stage);
     }
     engine::Audio::Init(true);
     engine::Window::Open(kWidth, kHeight, true);
     engine::Input::SetScreenSize(kWidth, kHeight);
 
-    PlayerInput player(spec.seed * 7919u + 17u);
-    const int firstStage = spec.versus || !strategy->PlaysCampaignUpTo() ? spec.stage : 0;
+    PlayerInput player(plan.seed * 7919u + 17u);
+    const int firstStage = plan.versus || !strategy->PlaysCampaignUpTo() ? plan.stage : 0;
     int stage = firstStage, tries = 0;
     Phase phase = Phase::Boot;
     double battleStart = 0.0, nextThink = 0.0, phaseStart = 0.0;
@@ -125,13 +125,13 @@ MatchResult RunMatch(const MatchSpec& spec) {
 
     engine::RunOptions options;
     options.headless = true;
-    options.seed = spec.seed;
+    options.seed = plan.seed;
     options.dt = kDt;
     const int status = engine::RunGame(
         options,
         [&] {
             // Versus starts from the mode menu, where a player lands after a versus match.
-            return engine::SceneManager::LoadSceneNow(spec.versus ? static_cast<int>(GameScene::Home) : 0);
+            return engine::SceneManager::LoadSceneNow(plan.versus ? static_cast<int>(GameScene::Home) : 0);
         },
         [&](float& dt) {
             dt = kDt;
@@ -139,13 +139,13 @@ MatchResult RunMatch(const MatchSpec& spec) {
             GameManager* manager = player.Manager();
             switch (phase) {
             case Phase::Boot: // the boot loader brings up the stage select; versus waits on the mode menu
-                if (spec.versus ? player.ModeMenuShown() && now > kMenuSettle
+                if (plan.versus ? player.ModeMenuShown() && now > kMenuSettle
                                 : player.StageSelectShown() && !UserData::stages.empty() &&
                                       !engine::SceneManager::HasPending())
                     phase = Phase::Shop;
                 break;
             case Phase::Shop: // one click a frame: arrows to the stage, boost cards, then Play
-                if (spec.versus) {
+                if (plan.versus) {
                     player.StartVersus();
                     phaseStart = now;
                     phase = Phase::Starting;
@@ -169,7 +169,7 @@ MatchResult RunMatch(const MatchSpec& spec) {
                     nextThink = now;
                     startFrame = engine::Time::frameCount();
                     result.boostLevels = 0;
-                    if (!spec.versus)
+                    if (!plan.versus)
                         for (const Unlocked& slot :
                              UserData::stages[static_cast<size_t>(UserData::currentStageIndex)].unlockedBuffs)
                             result.boostLevels += slot.levelIndex;
@@ -182,10 +182,10 @@ MatchResult RunMatch(const MatchSpec& spec) {
                     result.length = now - battleStart;
                     won = manager && manager->currentBase && !manager->currentBase->isDead;
                     phaseStart = now;
-                    phase = spec.versus ? Phase::Done : Phase::Payout;
+                    phase = plan.versus ? Phase::Done : Phase::Payout;
                     break;
                 }
-                if (now - battleStart > spec.maxSeconds) {
+                if (now - battleStart > plan.maxSeconds) {
                     result.outcome = "timeout";
                     result.length = now - battleStart;
                     endFrame = engine::Time::frameCount();
@@ -203,7 +203,7 @@ MatchResult RunMatch(const MatchSpec& spec) {
                     if (now - phaseStart > kPayoutWait) phase = Phase::Done; // no screen: nothing paid
                     break;
                 }
-                if (stage < spec.stage) { // an earlier stage of the campaign run
+                if (stage < plan.stage) { // an earlier stage of the campaign run
                     ++tries;
                     if (won || tries >= kTriesPerStage) {
                         ++stage;
@@ -227,7 +227,7 @@ MatchResult RunMatch(const MatchSpec& spec) {
         // Nothing played: the stage stayed locked.
     } else if (status == 0 && phase == Phase::Done) {
         if (result.outcome != "timeout") result.outcome = won ? "win" : "lose";
-        if (GameManager* manager = player.Manager(); manager && !spec.versus)
+        if (GameManager* manager = player.Manager(); manager && !plan.versus)
             result.enemyAuthored = AuthoredUnits(*manager, result.wavesTotal);
         ReadTrace(traceFile, startFrame, endFrame, result);
     }

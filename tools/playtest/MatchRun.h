@@ -27,7 +27,7 @@ struct MatchResult {
 };
 
 // Runs the match in this process (the whole game, headless, on a fixed frame time) and reports it.
-MatchResult RunMatch(const MatchSpec& spec);
+MatchResult RunMatch(const MatchSpec& plan);
 
 std::string ToJsonLine(const MatchResult& result);
 bool FromJsonLine(const std::string& line, MatchResult& result);

@@ -32,15 +32,15 @@ std::vector<std::string> Split(const std::string& text) {
 }
 
 struct Cell {
-    MatchSpec spec;
+    MatchSpec plan;
     size_t row = 0;
 };
 
 // Runs one match in a child process: this program with --one.
-MatchResult RunChild(const std::string& self, const MatchSpec& spec) {
-    const std::string command = "'" + self + "' --one " + (spec.versus ? "versus " : "campaign ") +
-                                std::to_string(spec.stage) + " '" + spec.strategy + "' " +
-                                std::to_string(spec.seed) + " " + std::to_string(spec.maxSeconds);
+MatchResult RunChild(const std::string& self, const MatchSpec& plan) {
+    const std::string command = "'" + self + "' --one " + (plan.versus ? "versus " : "campaign ") +
+                                std::to_string(plan.stage) + " '" + plan.strategy + "' " +
+                                std::to_string(plan.seed) + " " + std::to_string(plan.maxSeconds);
     MatchResult result;
     result.outcome = "error";
     FILE* pipe = popen(command.c_str(), "r");
@@ -70,15 +70,15 @@ bool ParseInt(const std::string& text, int& out) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 6 && args[0] == "--one") {
-        MatchSpec spec;
-        spec.versus = args[1] == "versus";
+        MatchSpec plan;
+        plan.versus = args[1] == "versus";
         int stage = 0, seed = 0;
         if (!ParseInt(args[2], stage) || !ParseInt(args[4], seed)) return 2;
-        spec.stage = stage;
-        spec.strategy = args[3];
-        spec.seed = static_cast<unsigned>(seed);
-        spec.maxSeconds = std::atof(args[5].c_str());
-        std::printf("%s\n", ToJsonLine(RunMatch(spec)).c_str());
+        plan.stage = stage;
+        plan.strategy = args[3];
+        plan.seed = static_cast<unsigned>(seed);
+        plan.maxSeconds = std::atof(args[5].c_str());
+        std::printf("%s\n", ToJsonLine(RunMatch(plan)).c_str());
         engine::ShutdownRuntime(); // the world, routines, assets, audio and store, in that order
         return 0;
     }
@@ -134,11 +134,11 @@ int main(int argc, char** argv) {
         rows.push_back({isVersus ? "versus" : std::to_string(stage + 1), strategy, {}});
         for (int s = 0; s < seeds; ++s) {
             Cell cell;
-            cell.spec.versus = isVersus;
-            cell.spec.stage = stage;
-            cell.spec.strategy = strategy;
-            cell.spec.seed = static_cast<unsigned>(firstSeed + s);
-            cell.spec.maxSeconds = maxSeconds;
+            cell.plan.versus = isVersus;
+            cell.plan.stage = stage;
+            cell.plan.strategy = strategy;
+            cell.plan.seed = static_cast<unsigned>(firstSeed + s);
+            cell.plan.maxSeconds = maxSeconds;
             cell.row = rows.size() - 1;
             cells.push_back(cell);
         }
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     std::vector<std::thread> workers;
     for (int j = 0; j < jobs; ++j)
         workers.emplace_back([&] {
-            for (size_t i = next++; i < cells.size(); i = next++) results[i] = RunChild(self, cells[i].spec);
+            for (size_t i = next++; i < cells.size(); i = next++) results[i] = RunChild(self, cells[i].plan);
         });
     for (std::thread& worker : workers) worker.join();
     int errors = 0;
