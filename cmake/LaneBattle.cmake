@@ -33,3 +33,31 @@ function(lb_bench name)
     set_tests_properties(bench_${name}_short PROPERTIES LABELS bench
         ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LB_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
 endfunction()
+
+# lb_generated_content(<target> TOOL <exe> COMMAND ... [INPUTS files...] [NEEDED_BY targets...] [COMMENT text])
+# runs a content generator of ours at build time. The step reruns when the tool or an input changes (a
+# stamp file records the last run); the targets that load what it writes, defined later, wait for it.
+function(lb_generated_content target)
+    cmake_parse_arguments(ARG "" "TOOL;COMMENT" "COMMAND;INPUTS;NEEDED_BY" ${ARGN})
+    set(stamp ${CMAKE_BINARY_DIR}/${ARG_TOOL}.stamp)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${ARG_COMMAND}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${ARG_TOOL} ${ARG_INPUTS}
+        COMMENT "${ARG_COMMENT}")
+    add_custom_target(${target} ALL DEPENDS ${stamp})
+    if(ARG_NEEDED_BY)
+        # A deferred call reads its arguments when it runs: spell the names out now.
+        list(JOIN ARG_NEEDED_BY " " needers)
+        cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL \
+                                  lb_wait_for_generated_content ${target} ${needers})")
+    endif()
+endfunction()
+
+function(lb_wait_for_generated_content target)
+    foreach(needer IN LISTS ARGN)
+        if(TARGET ${needer})
+            add_dependencies(${needer} ${target})
+        endif()
+    endforeach()
+endfunction()
