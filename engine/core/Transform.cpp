@@ -57,27 +57,27 @@ void Transform::NoteMove() {
 }
 
 void Transform::SetLocalPosition(const glm::vec3& value) {
-    localPos = value;
+    Assign(localPos, value);
     NotePositionWrite();
 }
 void Transform::SetLocalRotation(const glm::quat& value) {
-    localRot = glm::normalize(value);
+    Assign(localRot, glm::normalize(value));
     NotePoseWrite();
 }
 void Transform::SetLocalScale(const glm::vec3& value) {
-    localScl = value;
+    Assign(localScl, value);
     NotePoseWrite();
 }
 void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-    localPos = position;
-    localRot = glm::normalize(rotation);
+    Assign(localPos, position);
+    Assign(localRot, glm::normalize(rotation));
     NotePositionWrite();
 }
 glm::vec3 Transform::localEulerAngles() const {
     return QuatToEuler(localRot);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    localRot = EulerToQuat(degrees);
+    Assign(localRot, EulerToQuat(degrees));
     NotePoseWrite();
 }
 
@@ -119,12 +119,13 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const
 }
 
 void Transform::SetPosition(const glm::vec3& value) {
-    localPos = parentTransform ? parentTransform->InverseTransformPoint(value) : value;
+    Assign(localPos, parentTransform ? parentTransform->InverseTransformPoint(value) : value);
     NotePositionWrite();
 }
 
 void Transform::SetRotation(const glm::quat& value) {
-    localRot = glm::normalize(parentTransform ? glm::inverse(parentTransform->rotation()) * value : value);
+    Assign(localRot,
+           glm::normalize(parentTransform ? glm::inverse(parentTransform->rotation()) * value : value));
     NotePoseWrite();
 }
 
@@ -148,7 +149,7 @@ void Transform::SetForward(const glm::vec3& direction) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
     const glm::quat delta = EulerToQuat(eulerDegrees);
     if (relativeTo == Space::Self) {
-        localRot = glm::normalize(localRot * delta);
+        Assign(localRot, glm::normalize(localRot * delta));
         NotePoseWrite();
     } else {
         SetRotation(delta * rotation());
@@ -159,7 +160,7 @@ void Transform::Rotate(const glm::vec3& axis, float degrees, Space relativeTo) {
     if (glm::length(axis) <= 1e-5f) return;
     const glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (relativeTo == Space::Self) {
-        localRot = glm::normalize(localRot * delta);
+        Assign(localRot, glm::normalize(localRot * delta));
         NotePoseWrite();
     } else {
         SetRotation(delta * rotation());
@@ -193,6 +194,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parentTransform->childList;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parentTransform = nullptr;
+    Stamp();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -207,6 +209,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         parentTransform = newParent;
         newParent->childList.push_back(this);
+        Stamp();
         if (watchBits & kWatched) Watch(watchTag); // its new ancestors
     } else {
         owner->sceneIndex = scene;
@@ -216,8 +219,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRotation);
         const glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
         auto safeDivide = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        localScl = {safeDivide(worldScale.x, parentScale.x), safeDivide(worldScale.y, parentScale.y),
-                    safeDivide(worldScale.z, parentScale.z)};
+        Assign(localScl,
+               glm::vec3(safeDivide(worldScale.x, parentScale.x), safeDivide(worldScale.y, parentScale.y),
+                         safeDivide(worldScale.z, parentScale.z)));
     }
     NotePositionWrite();
     World::Get().RefreshHierarchyFlags(*owner, newParent ? newParent->owner->activeInHierarchy() : true);

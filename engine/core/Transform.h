@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,13 @@ public:
     static uint64_t AncestorMoves();
     void NoteDestroyed() { NotePositionWrite(); }
 
+    // Change stamps, for caches of world poses (the colliders' world shapes): every write that changes the
+    // local pose or the parent takes a new stamp from one clock, so a cache made when the clock read C is
+    // current while no transform it read has a stamp above C. A write of the very same bits changes nothing
+    // and takes no stamp (an animation holding its pose rewrites it every frame).
+    uint64_t changeStamp() const { return stamp; }
+    static uint64_t ChangeClock() { return changeClock; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -109,6 +117,16 @@ private:
         if (watchBits & kWatchedBelow) NoteMove();
     }
     void NoteMove();
+    static uint64_t NextStamp() { return ++changeClock; }
+    // Writes `value` over `field`, stamped unless the bits are the same.
+    template <class T>
+    void Assign(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        Stamp();
+    }
+    void Stamp() { stamp = NextStamp(); }
+    static inline uint64_t changeClock = 0;
 
     static constexpr uint8_t kWatched = 1, kWatchedBelow = 2;
     GameObject* owner;
@@ -118,6 +136,7 @@ private:
     uint8_t watchBits = 0;
     int32_t watchTag = 0;
     uint32_t watchRound = 0; // the round in which it was last listed as moved
+    uint64_t stamp = NextStamp();
     glm::vec3 localPos{0.0f};
     glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScl{1.0f};

@@ -14,6 +14,13 @@ public:
         v("size", size);
     }
 
+    ShapeInputs shapeInputs() const override {
+        ShapeInputs inputs;
+        inputs.center = center;
+        inputs.size = size;
+        return inputs;
+    }
+
 protected:
     geometry::Shape BuildShape(const glm::vec3& worldCenter, const glm::quat& rotation,
                                const glm::vec3& scale) const override;

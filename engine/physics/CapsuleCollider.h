@@ -22,6 +22,15 @@ public:
 
     void Awake() override;
 
+    ShapeInputs shapeInputs() const override {
+        ShapeInputs inputs;
+        inputs.center = center;
+        inputs.radius = radius;
+        inputs.height = height;
+        inputs.direction = direction;
+        return inputs;
+    }
+
 protected:
     geometry::Shape BuildShape(const glm::vec3& worldCenter, const glm::quat& rotation,
                                const glm::vec3& scale) const override;

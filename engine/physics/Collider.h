@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -40,6 +41,18 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    // Everything besides the object's pose that the world shape is built from, compared bit for bit to tell
+    // whether a shape needs building again.
+    struct ShapeInputs {
+        glm::vec3 center{0.0f};
+        glm::vec3 size{0.0f};
+        float radius = 0.0f;
+        float height = 0.0f;
+        int direction = 0;
+        bool SameAs(const ShapeInputs& other) const { return std::memcmp(this, &other, sizeof(*this)) == 0; }
+    };
+    virtual ShapeInputs shapeInputs() const = 0;
 
 protected:
     Collider();

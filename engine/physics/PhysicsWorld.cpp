@@ -140,6 +140,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     ColliderBinding& b = *c.binding;
     if (b.listIndex >= 0) return;
     c.shape = c.ComputeWorldShape();
+    b.shapeKnown = false;
     geometry::ShapeBounds(c.shape, b.boundsMin, b.boundsMax);
     b.listIndex = static_cast<int>(colliders.size());
     colliders.push_back(&c);
@@ -195,6 +196,13 @@ void PhysicsWorld::ForgetCollider(Collider& c, bool abandon) {
     }
     DropStaticObject(c);
     b.simShape.reset();
+}
+
+// No transform from `t` up to the root has taken a change stamp after `clock`.
+bool PhysicsWorld::PoseUnchangedSince(const Transform& t, uint64_t clock) {
+    for (const Transform* a = &t; a; a = a->parent())
+        if (a->changeStamp() > clock) return false;
+    return true;
 }
 
 Rigidbody* PhysicsWorld::EnabledBodyOn(const GameObject& object) const {
@@ -341,8 +349,15 @@ QueryGrid::Item PhysicsWorld::GridItem(Collider& c) {
 
 bool PhysicsWorld::SyncCollider(Collider& c, bool rebuildFollows) {
     ColliderBinding& b = *c.binding;
-    const geometry::Shape shape = c.ComputeWorldShape();
     const bool solid = !c.isTrigger;
+    const Collider::ShapeInputs inputs = c.shapeInputs();
+    if (b.shapeKnown && solid == b.solid && inputs.SameAs(b.shapeInputs) &&
+        PoseUnchangedSince(*c.transform(), b.shapeClock))
+        return false;
+    const geometry::Shape shape = c.ComputeWorldShape();
+    b.shapeKnown = true;
+    b.shapeClock = Transform::ChangeClock();
+    b.shapeInputs = inputs;
     if (shape == c.shape && solid == b.solid) return false;
     if (!(shape == c.shape)) {
         c.shape = shape;

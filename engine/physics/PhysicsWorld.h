@@ -38,6 +38,13 @@ struct ColliderBinding {
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f}; // of the world shape, for the query grid
     std::unique_ptr<btCollisionObject> staticObject;
     bool staticMoved = false; // pose not yet handed to Bullet (done when a dynamic body could touch it)
+    // What the shape was last built from in a sync: the change clock then and the collider's own inputs.
+    // While no transform from the collider's up to the root has changed since and the inputs are the same,
+    // the shape would be built again to the same bits, so the sync skips it (most colliders of a battle
+    // stand still in a given frame).
+    bool shapeKnown = false;
+    uint64_t shapeClock = 0;
+    Collider::ShapeInputs shapeInputs;
 };
 
 struct BodyBinding {
@@ -123,6 +130,7 @@ private:
     void FlushMovedStatics(float dt);
     QueryGrid::Item GridItem(Collider& collider);
     Rigidbody* EnabledBodyOn(const GameObject& object) const;
+    static bool PoseUnchangedSince(const Transform& t, uint64_t clock);
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};

@@ -198,3 +198,89 @@ TEST_F(TransformTest, WatchListsATransformOncePerRound) {
 }
 
 } // namespace
+
+TEST_F(TransformTest, ChangeStampsMarkPoseChangesButNotRewritesOfTheSameBits) {
+    auto& holder = GameObject::Create("holder")->transform();
+    auto& other = GameObject::Create("other")->transform();
+    auto& t = GameObject::Create("t", &holder)->transform();
+    t.SetLocalPosition({1, 2, 3});
+    t.SetLocalRotation(engine::EulerToQuat({0, 30, 0}));
+    t.SetLocalScale({2, 2, 2});
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool changes;
+    };
+    const std::vector<Case> cases = {
+        {"same local position",
+         [&] {
+             t.SetLocalPosition({1, 2, 3});
+         },
+         false},
+        {"the same rotation again",
+         [&] {
+             t.SetLocalRotation(engine::EulerToQuat({0, 30, 0}));
+         },
+         false},
+        {"same local scale",
+         [&] {
+             t.SetLocalScale({2, 2, 2});
+         },
+         false},
+        {"same world position", [&] { t.SetPosition(t.position()); }, false},
+        {"local position",
+         [&] {
+             t.SetLocalPosition({1, 2, 4});
+         },
+         true},
+        {"position and rotation",
+         [&] {
+             t.SetLocalPositionAndRotation({0, 0, 0}, {0, 0, 1, 0});
+         },
+         true},
+        {"euler angles",
+         [&] {
+             t.SetLocalEulerAngles({10, 0, 0});
+         },
+         true},
+        {"rotate",
+         [&] {
+             t.Rotate({0, 5, 0});
+         },
+         true},
+        {"translate",
+         [&] {
+             t.Translate({1, 0, 0});
+         },
+         true},
+        {"scale",
+         [&] {
+             t.SetLocalScale({1, 1, 1});
+         },
+         true},
+        {"zero",
+         [&] {
+             t.SetLocalPosition({0, 0, 0});
+         },
+         true},
+        {"a zero of the other sign",
+         [&] {
+             t.SetLocalPosition({-0.0f, 0, 0});
+         },
+         true},
+        {"reparented", [&] { t.SetParent(&other, false); }, true},
+        {"unparented", [&] { t.SetParent(nullptr); }, true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = t.changeStamp();
+        const uint64_t holderBefore = holder.changeStamp();
+        c.write();
+        if (c.changes) {
+            EXPECT_GT(t.changeStamp(), before) << c.what;
+            EXPECT_LE(t.changeStamp(), engine::Transform::ChangeClock()) << c.what;
+        } else {
+            EXPECT_EQ(t.changeStamp(), before) << c.what;
+        }
+        EXPECT_EQ(holder.changeStamp(), holderBefore) << c.what << ": a child's write stamps the child alone";
+    }
+}

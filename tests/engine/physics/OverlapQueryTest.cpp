@@ -302,4 +302,70 @@ TEST_F(OverlapQueryTest, ThePhysicsWorldLivesWhilePhysicsComponentsDo) {
     EXPECT_EQ(0, Physics::OverlapSphere({0, 0, 0}, 10.0f, buffer.data(), 4));
 }
 
+TEST_F(OverlapQueryTest, TheSyncTakesEveryChangeAboveAColliderAndKeepsTheShapesNothingChanged) {
+    // Three levels above each collider, like a unit's parts under its model under its root.
+    auto* root = Object("root", {0, 0, 0});
+    auto* model = Object("model", {0, 0.5f, 0}, 0, &root->transform());
+    auto* part = Object("part", {0.3f, 0, 0}, 0, &model->transform());
+    auto* box = part->AddComponent<BoxCollider>();
+    box->size = {0.4f, 1.0f, 0.2f};
+    auto* sphere = Object("head", {0, 1, 0}, 0, &model->transform())->AddComponent<SphereCollider>();
+    auto* capsule = Object("staff", {0, 0, 0.4f}, 0, &part->transform())->AddComponent<CapsuleCollider>();
+    auto* bystander = Sphere({20, 0, 0}, 0.5f, 0, "bystander");
+    auto* holder = Object("holder", {-8, 0, 3});
+    const std::vector<Collider*> all = {box, sphere, capsule, bystander};
+    const auto expectCurrent = [&](const char* what) {
+        for (Collider* c : all)
+            EXPECT_TRUE(c->worldShape() == c->ComputeWorldShape()) << what << ": " << c->gameObject()->name;
+    };
+    Step();
+    expectCurrent("placed");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"the root moved",
+         [&] {
+             root->transform().SetPosition({3, 0, 1});
+         }},
+        {"the root turned", [&] { root->transform().SetRotation(Yaw(40)); }},
+        {"the model scaled",
+         [&] {
+             model->transform().SetLocalScale({1.5f, 1, 1});
+         }},
+        {"a part posed",
+         [&] {
+             part->transform().SetLocalRotation(engine::EulerToQuat({20, 0, 10}));
+         }},
+        {"the same pose again",
+         [&] { part->transform().SetLocalRotation(part->transform().localRotation()); }},
+        {"the model reparented", [&] { model->transform().SetParent(&holder->transform(), false); }},
+        {"the new parent moved",
+         [&] {
+             holder->transform().SetPosition({-9, 0, 2});
+         }},
+        {"a box resized",
+         [&] {
+             box->size = {0.5f, 1.0f, 0.2f};
+         }},
+        {"a centre moved",
+         [&] {
+             sphere->center = {0, 0.2f, 0};
+         }},
+        {"a capsule turned its axis", [&] { capsule->direction = 2; }},
+        {"a capsule lengthened", [&] { capsule->height = 3.0f; }},
+        {"nothing", [] {}},
+    };
+    for (const Case& c : cases) {
+        const geometry::Shape untouched = bystander->worldShape();
+        c.change();
+        Step();
+        expectCurrent(c.what);
+        EXPECT_TRUE(bystander->worldShape() == untouched) << c.what;
+    }
+    // The queries find the shapes where they now are.
+    EXPECT_EQ(std::vector<Collider*>{sphere}, SphereHits(sphere->worldShape().center, 0.01f));
+}
+
 } // namespace
