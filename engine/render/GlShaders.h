@@ -11,9 +11,11 @@ namespace engine::glsl {
 inline constexpr const char* kVersion = "#version 330 core\n";
 inline constexpr const char* kSmoothDefine = "#define SMOOTH\n";
 inline constexpr const char* kTexturedDefine = "#define TEXTURED\n";
-// Compiled in four variants: SMOOTH for meshes with vertex normals (else flat, lit per face), TEXTURED
+inline constexpr const char* kLitDefine = "#define LIT\n";
+// Compiled in eight variants: SMOOTH for meshes with vertex normals (else flat, lit per face), TEXTURED
 // for base maps bigger than one texel (a one-texel map is a plain colour, uSolid, and needs no texture
-// coordinates).
+// coordinates), LIT for lit materials. Lighting is a variant rather than a uniform test: software GL
+// runs both sides of a branch in its vertex stage, and the unlit variants drop the normal altogether.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,7 +28,6 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iColorAdd;
 uniform mat4 uViewProjection;
-uniform float uLit;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
@@ -49,24 +50,27 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
+    vec4 tint = iColor * aColor;
+    vAdd = iColorAdd.rgb;
+#if defined(LIT) || defined(SMOOTH)
     // The cofactor matrix is the inverse transpose up to scale: normals stay perpendicular under
     // non-uniform scale; the determinant's sign keeps mirrored parts facing out.
     mat3 m = mat3(model);
     vec3 c0 = cross(m[1], m[2]);
     vec3 normal = (c0 * aNormal.x + cross(m[2], m[0]) * aNormal.y + cross(m[0], m[1]) * aNormal.z) *
                   sign(dot(m[0], c0));
-    vec4 tint = iColor * aColor;
-    vAdd = iColorAdd.rgb;
+#endif
 #ifdef SMOOTH
     vNormal = normal;
     vTint = tint;
 #else
+#ifdef LIT
+    vec3 n = normalize(normal);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 light = ambient + uSunColor * max(dot(n, uToSun), 0.0);
+#else
     vec3 light = vec3(1.0);
-    if (uLit > 0.5) {
-        vec3 n = normalize(normal);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        light = ambient + uSunColor * max(dot(n, uToSun), 0.0);
-    }
+#endif
 #ifdef TEXTURED
     vTint = vec4(tint.rgb * light, tint.a);
 #else
@@ -90,7 +94,6 @@ uniform vec4 uSolid;
 #ifdef SMOOTH
 in vec3 vNormal;
 flat in vec4 vTint;
-uniform float uLit;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
@@ -110,11 +113,11 @@ void main() {
 #else
     vec4 c = uSolid * vTint;
 #endif
-    if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        c.rgb *= ambient + uSunColor * max(dot(n, uToSun), 0.0);
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    c.rgb *= ambient + uSunColor * max(dot(n, uToSun), 0.0);
+#endif
     c.rgb += vAdd;
 #elif defined(TEXTURED)
     vec4 c = texture(uBaseMap, vUv) * vTint;
@@ -127,22 +130,18 @@ void main() {
 }
 )";
 
-// Flattens each instance onto the ground plane along the sun's direction.
+// Flattens each instance onto the ground plane along the sun's direction: the flattening is affine, so
+// it is folded into the view-projection once a frame and a vertex costs one matrix more than its
+// model matrix. Shadow meshes hold positions only, welded, so a corner is shaded once.
 inline constexpr const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
-uniform mat4 uViewProjection;
-uniform vec3 uSunDirection;
-uniform float uHeight;
+uniform mat4 uShadowViewProjection;
 void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    vec3 p = world.xyz / world.w;
-    p.xz -= uSunDirection.xz * (p.y / uSunDirection.y);
-    p.y = uHeight;
-    gl_Position = uViewProjection * vec4(p, 1.0);
+    gl_Position = uShadowViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
 }
 )";
 

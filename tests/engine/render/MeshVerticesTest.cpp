@@ -103,6 +103,29 @@ TEST(MeshVerticesTest, SmoothMeshesGoAsTheyAre) {
     }
 }
 
+// A shadow needs positions only: every corner of a shape is shaded once, and every triangle keeps its
+// corners and winding (the shadow pass culls by winding).
+TEST(MeshVerticesTest, ShadowVerticesWeldEachPositionAndKeepEveryTriangle) {
+    for (const Mesh* mesh : BuiltinVersions()) {
+        const std::string what = mesh->name + " of " + std::to_string(mesh->triangleCount()) + " triangles";
+        std::vector<glm::vec3> positions;
+        std::vector<uint32_t> triangles;
+        engine::BuildShadowVertices(*mesh, positions, triangles);
+        std::set<std::tuple<float, float, float>> distinct;
+        for (uint32_t i : mesh->triangles()) {
+            const glm::vec3& p = mesh->vertices()[i];
+            distinct.insert({p.x, p.y, p.z});
+        }
+        EXPECT_EQ(positions.size(), distinct.size()) << what;
+        ASSERT_EQ(triangles.size(), mesh->triangles().size()) << what;
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            ASSERT_LT(triangles[i], positions.size()) << what;
+            EXPECT_EQ(positions[triangles[i]], mesh->vertices()[mesh->triangles()[i]])
+                << what << ": corner " << i;
+        }
+    }
+}
+
 // A degenerate triangle covers no pixel but must still come through with valid indices.
 TEST(MeshVerticesTest, DegenerateAndRepeatedTrianglesKeepValidIndices) {
     const std::vector<glm::vec3> p = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}};
