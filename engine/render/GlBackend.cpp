@@ -25,8 +25,10 @@ GlBackend* live = nullptr;
 bool exiting = false;
 
 static_assert(sizeof(MeshVertex) == 36);
-static_assert(sizeof(InstanceData) == 96);
+static_assert(sizeof(InstanceData) == 80);
 static_assert(sizeof(Vertex2D) == 24);
+// Mesh programs read the model rows, the colour and the additive colour; the shadow program the rows.
+constexpr GLuint kLastMeshInstanceAttribute = 8, kLastShadowInstanceAttribute = 6;
 
 GLuint Compile(GLenum kind, const char* prefix, const char* source, const char* name, std::string& error) {
     GLuint shader = glCreateShader(kind);
@@ -231,7 +233,7 @@ GlBackend::GpuGeometry& GlBackend::SurfaceFor(const Mesh& mesh, bool withUvs) {
     // A smooth mesh goes as it is either way.
     GpuGeometry& g = withUvs || mesh.smoothShading() ? gpu.textured : gpu.plain;
     if (g.version == mesh.gpuVersion()) return g;
-    if (BindForUpload(g.vao, g.vertexBuffer, g.indexBuffer, 9)) {
+    if (BindForUpload(g.vao, g.vertexBuffer, g.indexBuffer, kLastMeshInstanceAttribute)) {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -260,7 +262,7 @@ GlBackend::GpuGeometry& GlBackend::SurfaceFor(const Mesh& mesh, bool withUvs) {
 GlBackend::GpuGeometry& GlBackend::ShadowFor(const Mesh& mesh) {
     GpuGeometry& g = meshes[mesh.gpuSerial()].shadow;
     if (g.version == mesh.gpuVersion()) return g;
-    if (BindForUpload(g.vao, g.vertexBuffer, g.indexBuffer, 7)) {
+    if (BindForUpload(g.vao, g.vertexBuffer, g.indexBuffer, kLastShadowInstanceAttribute)) {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
     }
@@ -320,17 +322,17 @@ void GlBackend::EnsureTarget(int width, int height) {
     targetHeight = height;
 }
 
-// Instance attributes 4-7 are the model matrix's columns, 8 the colour and 9 the additive colour.
+// Instance attributes 4-6 are the model matrix's rows, 7 the colour and 8 the additive colour.
 void GlBackend::BindInstances(uint32_t firstInstance, GLuint lastAttribute) {
     const size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
-    for (GLuint c = 0; c < 4; ++c)
+    for (GLuint r = 0; r < 3; ++r)
         glVertexAttribPointer(
-            4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-            reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
-    if (lastAttribute < 9) return;
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+            4 + r, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+            reinterpret_cast<void*>(base + offsetof(InstanceData, modelRows) + r * sizeof(glm::vec4)));
+    if (lastAttribute < 8) return;
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, colorAdd)));
 }
 
@@ -390,7 +392,7 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
         } else {
             glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
         }
-        Submit(b, surface, 9);
+        Submit(b, surface, kLastMeshInstanceAttribute);
         ++stats.drawCalls;
         stats.instances += static_cast<int>(b.instanceCount);
         stats.triangles += surface.indexCount / 3 * static_cast<int>(b.instanceCount);
@@ -399,6 +401,9 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
         glStencilFunc(GL_ALWAYS, b.receiveShadows ? 0x80 : 0x00, 0xFF);
         drawBatch(b);
     }
+    // Software GL rasterises only what has been flushed: its threads draw the opaque pass while this one
+    // shades and bins the shadows, instead of all of it after the frame is submitted.
+    if (!scene.opaque.empty()) glFlush();
 
     // Sky where nothing was drawn: at the far plane, so covered pixels are rejected by the depth test.
     glDisable(GL_CULL_FACE);
@@ -440,7 +445,7 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
         glEnable(GL_CULL_FACE);
         for (const DrawBatch& b : scene.opaque) {
             if (!b.castShadows) continue;
-            Submit(b, ShadowFor(*b.shadowMesh), 7);
+            Submit(b, ShadowFor(*b.shadowMesh), kLastShadowInstanceAttribute);
             ++stats.drawCalls;
         }
         glDisable(GL_CULL_FACE);

@@ -3,7 +3,8 @@
 // GLSL 3.30 core sources of the GL backend.
 namespace engine::glsl {
 
-// Mesh vertex attributes 0-3, instance attributes 4-9 (model matrix columns, colour, additive colour).
+// Mesh vertex attributes 0-3, instance attributes 4-8 (the model matrix's top three rows, colour, additive
+// colour).
 // Flat meshes are lit once per face in the vertex stage: every triangle's last (provoking) vertex carries
 // its face normal and colour, and the lit colour reaches the fragments as a flat varying, so a fragment
 // only fetches its texel (software GL rasterises on the CPU, where per-pixel lighting is the costly part).
@@ -21,12 +22,11 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iColorAdd;
+layout(location = 4) in vec4 iModelRow0;
+layout(location = 5) in vec4 iModelRow1;
+layout(location = 6) in vec4 iModelRow2;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iColorAdd;
 uniform mat4 uViewProjection;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -47,15 +47,14 @@ flat out vec4 vColor; // the face's final colour
 #endif
 flat out vec3 vAdd;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    gl_Position = uViewProjection * world;
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * vec4(dot(iModelRow0, p), dot(iModelRow1, p), dot(iModelRow2, p), 1.0);
     vec4 tint = iColor * aColor;
     vAdd = iColorAdd.rgb;
 #if defined(LIT) || defined(SMOOTH)
     // The cofactor matrix is the inverse transpose up to scale: normals stay perpendicular under
     // non-uniform scale; the determinant's sign keeps mirrored parts facing out.
-    mat3 m = mat3(model);
+    mat3 m = transpose(mat3(iModelRow0.xyz, iModelRow1.xyz, iModelRow2.xyz));
     vec3 c0 = cross(m[1], m[2]);
     vec3 normal = (c0 * aNormal.x + cross(m[2], m[0]) * aNormal.y + cross(m[0], m[1]) * aNormal.z) *
                   sign(dot(m[0], c0));
@@ -135,13 +134,14 @@ void main() {
 // model matrix. Shadow meshes hold positions only, welded, so a corner is shaded once.
 inline constexpr const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
+layout(location = 4) in vec4 iModelRow0;
+layout(location = 5) in vec4 iModelRow1;
+layout(location = 6) in vec4 iModelRow2;
 uniform mat4 uShadowViewProjection;
 void main() {
-    gl_Position = uShadowViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position =
+        uShadowViewProjection * vec4(dot(iModelRow0, p), dot(iModelRow1, p), dot(iModelRow2, p), 1.0);
 }
 )";
 
