@@ -443,10 +443,17 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
         // Faces turned to the sun keep their winding when flattened and, for closed meshes, cover the whole
         // shadow; the ones turned away come out reversed and are culled before they cost any setup.
         glEnable(GL_CULL_FACE);
+        uint32_t casters = 0, cast = 0;
+        for (const DrawBatch& b : scene.opaque) casters += b.castShadows ? b.instanceCount : 0;
         for (const DrawBatch& b : scene.opaque) {
             if (!b.castShadows) continue;
             Submit(b, ShadowFor(*b.shadowMesh), kLastShadowInstanceAttribute);
             ++stats.drawCalls;
+            // Halfway, the first half goes to the rasteriser too: only the rest is left when the frame ends.
+            // (More flushes cost more than they save: each waits for a free scene in the driver.)
+            const bool halfway = cast * 2 < casters && (cast + b.instanceCount) * 2 >= casters;
+            cast += b.instanceCount;
+            if (halfway) glFlush();
         }
         glDisable(GL_CULL_FACE);
         glDisable(GL_STENCIL_TEST);
