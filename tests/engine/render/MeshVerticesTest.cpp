@@ -20,11 +20,12 @@ CornerKey KeyOf(const glm::vec3& p, const glm::vec2& uv) {
 }
 
 // What the GPU draws must be the mesh: the same triangles, each starting at one of its own corners and
-// going round the same way, ending on a vertex that carries the face's normal and last-corner colour.
-void ExpectDrawsTheMesh(const Mesh& mesh, const std::string& what) {
+// going round the same way, ending on a vertex that carries the face's normal and last-corner colour
+// (and the corners' uvs, unless they are left out for a plain colour).
+void ExpectDrawsTheMesh(const Mesh& mesh, const std::string& what, bool withUvs = true) {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> triangles;
-    engine::BuildMeshVertices(mesh, vertices, triangles);
+    engine::BuildMeshVertices(mesh, vertices, triangles, withUvs);
     ASSERT_EQ(triangles.size(), mesh.triangles().size()) << what;
     for (uint32_t i : triangles) ASSERT_LT(i, vertices.size()) << what;
     const auto& p = mesh.vertices();
@@ -37,7 +38,7 @@ void ExpectDrawsTheMesh(const Mesh& mesh, const std::string& what) {
             bool same = true;
             for (int j = 0; j < 3; ++j) {
                 const uint32_t src = t[i + static_cast<size_t>((j + k) % 3)];
-                same = same && gpu[j]->position == p[src] && gpu[j]->uv == mesh.uvs()[src];
+                same = same && gpu[j]->position == p[src] && (!withUvs || gpu[j]->uv == mesh.uvs()[src]);
             }
             if (same) turn = k;
         }
@@ -74,6 +75,24 @@ TEST(MeshVerticesTest, FlatShapesNeedNoVerticesBeyondTheirDistinctCorners) {
         engine::BuildMeshVertices(*mesh, vertices, triangles);
         EXPECT_LE(vertices.size(), corners.size()) << mesh->name << " of " << mesh->triangleCount();
     }
+}
+
+// A plain colour reads no uvs: corners are told apart by position alone, so a box needs 8 vertices, not
+// the 20 its faces' uvs ask for, and no shape needs more than with uvs.
+TEST(MeshVerticesTest, PlainColourShapesShareCornersAcrossUvSeams) {
+    for (const Mesh* mesh : BuiltinVersions()) {
+        const std::string what = mesh->name + " of " + std::to_string(mesh->triangleCount());
+        ExpectDrawsTheMesh(*mesh, what, false);
+        std::vector<MeshVertex> plain, textured;
+        std::vector<uint32_t> triangles;
+        engine::BuildMeshVertices(*mesh, plain, triangles, false);
+        engine::BuildMeshVertices(*mesh, textured, triangles, true);
+        EXPECT_LE(plain.size(), textured.size()) << what;
+    }
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> triangles;
+    engine::BuildMeshVertices(Mesh::Box(), vertices, triangles, false);
+    EXPECT_EQ(vertices.size(), 8u);
 }
 
 // Four faces of different colours around one shared apex: each face needs a provoking vertex of its own
