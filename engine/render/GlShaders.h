@@ -45,12 +45,16 @@ flat out vec4 vTint; // colour x light
 #else
 flat out vec4 vColor; // the face's final colour
 #endif
-flat out vec3 vAdd;
+#if defined(SMOOTH) || defined(TEXTURED)
+flat out vec3 vAdd; // added after the texel or the per-pixel light
+#endif
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     gl_Position = uViewProjection * vec4(dot(iModelRow0, p), dot(iModelRow1, p), dot(iModelRow2, p), 1.0);
     vec4 tint = iColor * aColor;
+#if defined(SMOOTH) || defined(TEXTURED)
     vAdd = iColorAdd.rgb;
+#endif
 #if defined(LIT) || defined(SMOOTH)
     // The cofactor matrix is the inverse transpose up to scale: normals stay perpendicular under
     // non-uniform scale; the determinant's sign keeps mirrored parts facing out.
@@ -74,7 +78,7 @@ void main() {
     vTint = vec4(tint.rgb * light, tint.a);
 #else
     vec4 c = uSolid * tint;
-    vColor = vec4(c.rgb * light + vAdd, c.a);
+    vColor = vec4(c.rgb * light + iColorAdd.rgb, c.a);
 #endif
 #endif
 #ifdef TEXTURED
@@ -102,7 +106,9 @@ flat in vec4 vTint;
 #else
 flat in vec4 vColor;
 #endif
+#if defined(SMOOTH) || defined(TEXTURED)
 flat in vec3 vAdd;
+#endif
 uniform float uOpaque;
 out vec4 fragColor;
 void main() {
