@@ -145,6 +145,7 @@ int RunGame(const RunOptions& options, const std::function<bool()>& boot, const 
         std::fprintf(stderr, "lane-battle: bad script: %s\n", error.c_str());
         return 3;
     }
+    const int failedLoadsAtBoot = SceneManager::failedLoadCount();
     if (!boot()) {
         std::fprintf(stderr, "lane-battle: boot failed\n");
         return 4;
@@ -159,6 +160,9 @@ int RunGame(const RunOptions& options, const std::function<bool()>& boot, const 
     FrameHooks::Remove(FramePhase::BeginFrame, "script");
     if (Failure().pendingScreenshots > 0 && Failure().status == 0)
         FailRun(3, "script failed: the run ended before a frame was drawn for its screenshot");
+    // A scene that failed to load leaves the player on the screen before it: the run did not succeed.
+    if (SceneManager::failedLoadCount() > failedLoadsAtBoot && Failure().status == 0)
+        FailRun(4, "a scene could not be loaded: " + SceneManager::lastLoadError());
     if (Failure().status != 0) return Failure().status;
     if (!options.dump.empty() && !WriteTextFile(options.dump, BuildDump(), error)) {
         std::fprintf(stderr, "lane-battle: %s\n", error.c_str());

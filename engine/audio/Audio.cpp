@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 
@@ -105,7 +106,7 @@ public:
     void SetGain(uint64_t sourceId, float gain) override {
         for (auto& [channel, owner] : owners)
             if (owner.source == sourceId && Mix_Playing(channel))
-                Mix_Volume(channel, ToVolume(gain * owner.scale));
+                Mix_Volume(channel, GainToDeviceVolume(gain * owner.scale, MIX_MAX_VOLUME));
     }
 
 private:
@@ -118,10 +119,6 @@ private:
     bool Owns(int channel, uint64_t sourceId, bool oneShot) const {
         auto it = owners.find(channel);
         return it != owners.end() && it->second.source == sourceId && it->second.oneShot == oneShot;
-    }
-
-    static int ToVolume(float gain) {
-        return std::clamp(static_cast<int>(gain * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME);
     }
 
     Mix_Chunk* ChunkOf(const AudioClip& clip) {
@@ -141,7 +138,7 @@ private:
             Mix_AllocateChannels(Mix_AllocateChannels(-1) + 16);
             channel = Mix_PlayChannel(-1, chunk, loops);
         }
-        if (channel >= 0) Mix_Volume(channel, ToVolume(gain));
+        if (channel >= 0) Mix_Volume(channel, GainToDeviceVolume(gain, MIX_MAX_VOLUME));
         return channel;
     }
 

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioMixer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -11,6 +12,11 @@ float VolumeToDecibels(float linear) {
 }
 float DecibelsToVolume(float decibels) {
     return std::pow(10.0f, decibels / 20.0f);
+}
+
+int GainToDeviceVolume(float gain, int maxVolume) {
+    if (!(gain > 0.0f)) return 0; // NaN too: it must not reach the int conversion
+    return static_cast<int>(std::min(gain, 1.0f) * static_cast<float>(maxVolume) + 0.5f);
 }
 
 float AudioMixerGroup::Gain() const {

@@ -22,6 +22,9 @@ struct AudioMixerGroup {
 float VolumeToDecibels(float linear);
 // 10^(dB/20).
 float DecibelsToVolume(float decibels);
+// A linear gain as one of the device's 0..maxVolume steps, rounded: NaN or at most 0 is silence, 1 or
+// more (infinity too) is full.
+int GainToDeviceVolume(float gain, int maxVolume);
 
 // A tree of output groups with exposed float parameters in decibels.
 class AudioMixer {

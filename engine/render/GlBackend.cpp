@@ -25,8 +25,10 @@ GlBackend* live = nullptr;
 bool exiting = false;
 
 static_assert(sizeof(MeshVertex) == 36);
-static_assert(sizeof(InstanceData) == 96);
+static_assert(sizeof(InstanceData) == 80);
 static_assert(sizeof(Vertex2D) == 24);
+// Mesh programs read the model rows, the colour and the additive colour; the shadow program the rows.
+constexpr GLuint kLastMeshInstanceAttribute = 8, kLastShadowInstanceAttribute = 6;
 
 GLuint Compile(GLenum kind, const char* prefix, const char* source, const char* name, std::string& error) {
     GLuint shader = glCreateShader(kind);
@@ -114,15 +116,18 @@ bool GlBackend::Init(std::string& error) {
         return false;
     }
     for (int smooth = 0; smooth < 2; ++smooth)
-        for (int textured = 0; textured < 2; ++textured) {
-            const std::string prefix = std::string(glsl::kVersion) + (smooth ? glsl::kSmoothDefine : "") +
-                                       (textured ? glsl::kTexturedDefine : "");
-            const std::string name =
-                std::string(smooth ? "smooth" : "flat") + (textured ? " textured" : "") + " mesh";
-            meshPrograms[smooth][textured].id =
-                Link(glsl::kMeshVertex, glsl::kMeshFragment, name.c_str(), error, prefix.c_str());
-            if (!meshPrograms[smooth][textured].id) return false;
-        }
+        for (int textured = 0; textured < 2; ++textured)
+            for (int lit = 0; lit < 2; ++lit) {
+                const std::string prefix = std::string(glsl::kVersion) + (smooth ? glsl::kSmoothDefine : "") +
+                                           (textured ? glsl::kTexturedDefine : "") +
+                                           (lit ? glsl::kLitDefine : "");
+                const std::string name = std::string(smooth ? "smooth" : "flat") +
+                                         (textured ? " textured" : "") + (lit ? " lit" : " unlit") + " mesh";
+                Program& program = meshPrograms[MeshVariant(smooth, textured, lit)];
+                program.id =
+                    Link(glsl::kMeshVertex, glsl::kMeshFragment, name.c_str(), error, prefix.c_str());
+                if (!program.id) return false;
+            }
     shadowProgram.id = Link(glsl::kShadowVertex, glsl::kShadowFragment, "shadow", error);
     skyProgram.id = shadowProgram.id ? Link(glsl::kSkyVertex, glsl::kSkyFragment, "sky", error) : 0;
     layerProgram.id = skyProgram.id ? Link(glsl::kLayerVertex, glsl::kLayerFragment, "2d", error) : 0;
@@ -159,15 +164,11 @@ GlBackend::~GlBackend() {
         GpuResource::SetReleaseHook(nullptr);
     }
     if (exiting) return;
-    for (auto& [serial, m] : meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertexBuffer);
-        glDeleteBuffers(1, &m.indexBuffer);
-    }
+    for (auto& [serial, m] : meshes)
+        for (GpuGeometry* g : {&m.textured, &m.plain, &m.shadow}) g->Delete();
     for (auto& [serial, t] : textures) glDeleteTextures(1, &t.id);
-    for (auto& row : meshPrograms)
-        for (Program& p : row)
-            if (p.id) glDeleteProgram(p.id);
+    for (Program& p : meshPrograms)
+        if (p.id) glDeleteProgram(p.id);
     for (Program* p : {&shadowProgram, &skyProgram, &layerProgram})
         if (p->id) glDeleteProgram(p->id);
     glDeleteTextures(1, &whiteTexture);
@@ -185,9 +186,7 @@ GlBackend::~GlBackend() {
 void GlBackend::Release(uint64_t serial) {
     if (!live || exiting) return;
     if (auto it = live->meshes.find(serial); it != live->meshes.end()) {
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vertexBuffer);
-        glDeleteBuffers(1, &it->second.indexBuffer);
+        for (GpuGeometry* g : {&it->second.textured, &it->second.plain, &it->second.shadow}) g->Delete();
         live->meshes.erase(it);
     }
     if (auto it = live->textures.find(serial); it != live->textures.end()) {
@@ -196,16 +195,45 @@ void GlBackend::Release(uint64_t serial) {
     }
 }
 
-GlBackend::GpuMesh& GlBackend::MeshFor(const Mesh& mesh) {
+void GlBackend::GpuGeometry::Delete() {
+    if (!vao) return;
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteBuffers(1, &indexBuffer);
+    *this = GpuGeometry{};
+}
+
+namespace {
+
+// Makes the geometry's vertex array on first use (its element buffer binding is part of it) and binds it
+// with its vertex buffer for an upload. Instance attributes 4 to `lastInstanceAttribute` step per instance.
+bool BindForUpload(GLuint& vao, GLuint& vertexBuffer, GLuint& indexBuffer, GLuint lastInstanceAttribute) {
+    const bool made = !vao;
+    if (made) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vertexBuffer);
+        glGenBuffers(1, &indexBuffer);
+    }
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    if (made) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        for (GLuint a = 4; a <= lastInstanceAttribute; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    return made;
+}
+
+} // namespace
+
+GlBackend::GpuGeometry& GlBackend::SurfaceFor(const Mesh& mesh, bool withUvs) {
     GpuMesh& gpu = meshes[mesh.gpuSerial()];
-    if (gpu.version == mesh.gpuVersion()) return gpu;
-    if (!gpu.vao) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vertexBuffer);
-        glGenBuffers(1, &gpu.indexBuffer);
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    // A smooth mesh goes as it is either way.
+    GpuGeometry& g = withUvs || mesh.smoothShading() ? gpu.textured : gpu.plain;
+    if (g.version == mesh.gpuVersion()) return g;
+    if (BindForUpload(g.vao, g.vertexBuffer, g.indexBuffer, kLastMeshInstanceAttribute)) {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -218,25 +246,36 @@ GlBackend::GpuMesh& GlBackend::MeshFor(const Mesh& mesh) {
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-        for (GLuint a = 4; a <= 9; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-    } else {
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     }
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
-    BuildMeshVertices(mesh, vertices, indices);
+    BuildMeshVertices(mesh, vertices, indices, withUvs);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    gpu.indexCount = static_cast<GLsizei>(indices.size());
-    gpu.smooth = mesh.smoothShading();
-    gpu.version = mesh.gpuVersion();
-    return gpu;
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    g.version = mesh.gpuVersion();
+    return g;
+}
+
+GlBackend::GpuGeometry& GlBackend::ShadowFor(const Mesh& mesh) {
+    GpuGeometry& g = meshes[mesh.gpuSerial()].shadow;
+    if (g.version == mesh.gpuVersion()) return g;
+    if (BindForUpload(g.vao, g.vertexBuffer, g.indexBuffer, kLastShadowInstanceAttribute)) {
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    }
+    std::vector<glm::vec3> positions;
+    std::vector<uint32_t> indices;
+    BuildShadowVertices(mesh, positions, indices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(glm::vec3)),
+                 positions.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    g.version = mesh.gpuVersion();
+    return g;
 }
 
 GLuint GlBackend::TextureFor(const Texture* texture) {
@@ -283,25 +322,27 @@ void GlBackend::EnsureTarget(int width, int height) {
     targetHeight = height;
 }
 
-void GlBackend::BindInstances(uint32_t firstInstance) {
+// Instance attributes 4-6 are the model matrix's rows, 7 the colour and 8 the additive colour.
+void GlBackend::BindInstances(uint32_t firstInstance, GLuint lastAttribute) {
     const size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
-    for (GLuint c = 0; c < 4; ++c)
+    for (GLuint r = 0; r < 3; ++r)
         glVertexAttribPointer(
-            4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-            reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+            4 + r, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+            reinterpret_cast<void*>(base + offsetof(InstanceData, modelRows) + r * sizeof(glm::vec4)));
+    if (lastAttribute < 8) return;
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, colorAdd)));
 }
 
 // One instanced draw of a batch.
-void GlBackend::Submit(const DrawBatch& b, GpuMesh& gpu) {
+void GlBackend::Submit(const DrawBatch& b, const GpuGeometry& geometry, GLuint lastInstanceAttribute) {
     glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-    glBindVertexArray(gpu.vao);
+    glBindVertexArray(geometry.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    BindInstances(b.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+    BindInstances(b.firstInstance, lastInstanceAttribute);
+    glDrawElementsInstanced(GL_TRIANGLES, geometry.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instanceCount));
 }
 
@@ -324,32 +365,26 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
     glStencilMask(0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     // The mesh program variants share their uniforms; the draw loops switch between them.
-    Program* variants[4] = {&meshPrograms[0][0], &meshPrograms[0][1], &meshPrograms[1][0],
-                            &meshPrograms[1][1]};
-    for (Program* p : variants) {
-        glUseProgram(p->id);
-        glUniformMatrix4fv((*p)["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
-        SetVec3((*p)["uToSun"], -scene.sunDirection);
-        SetVec3((*p)["uSunColor"], scene.sunColor);
-        SetVec3((*p)["uAmbientSky"], settings.ambientSky);
-        SetVec3((*p)["uAmbientGround"], settings.ambientGround);
-        glUniform1i((*p)["uBaseMap"], 0);
-        glUniform1f((*p)["uOpaque"], 1.0f);
+    for (Program& p : meshPrograms) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
+        SetVec3(p["uToSun"], -scene.sunDirection);
+        SetVec3(p["uSunColor"], scene.sunColor);
+        SetVec3(p["uAmbientSky"], settings.ambientSky);
+        SetVec3(p["uAmbientGround"], settings.ambientGround);
+        glUniform1i(p["uBaseMap"], 0);
+        glUniform1f(p["uOpaque"], 1.0f);
     }
     glActiveTexture(GL_TEXTURE0);
     Program* current = nullptr;
-    float currentLit = -1.0f;
     auto drawBatch = [&](const DrawBatch& b) {
-        GpuMesh& gpu = MeshFor(*b.mesh);
         const bool solid = !b.texture || (b.texture->width() == 1 && b.texture->height() == 1);
-        Program* program = &meshPrograms[gpu.smooth ? 1 : 0][solid ? 0 : 1];
+        const GpuGeometry& surface = SurfaceFor(*b.mesh, !solid);
+        Program* program = &meshPrograms[MeshVariant(b.mesh->smoothShading(), !solid, b.lit)];
         if (program != current) {
             glUseProgram(program->id);
             current = program;
-            currentLit = -1.0f;
         }
-        const float lit = b.lit ? 1.0f : 0.0f;
-        if (lit != currentLit) glUniform1f((*program)["uLit"], currentLit = lit);
         if (solid) {
             const glm::vec4 texel =
                 b.texture ? glm::vec4(b.texture->GetPixel(0, 0)) / 255.0f : glm::vec4(1.0f);
@@ -357,15 +392,18 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
         } else {
             glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
         }
-        Submit(b, gpu);
+        Submit(b, surface, kLastMeshInstanceAttribute);
         ++stats.drawCalls;
         stats.instances += static_cast<int>(b.instanceCount);
-        stats.triangles += gpu.indexCount / 3 * static_cast<int>(b.instanceCount);
+        stats.triangles += surface.indexCount / 3 * static_cast<int>(b.instanceCount);
     };
     for (const DrawBatch& b : scene.opaque) {
         glStencilFunc(GL_ALWAYS, b.receiveShadows ? 0x80 : 0x00, 0xFF);
         drawBatch(b);
     }
+    // Software GL rasterises only what has been flushed: its threads draw the opaque pass while this one
+    // shades and bins the shadows, instead of all of it after the frame is submitted.
+    if (!scene.opaque.empty()) glFlush();
 
     // Sky where nothing was drawn: at the far plane, so covered pixels are rejected by the depth test.
     glDisable(GL_CULL_FACE);
@@ -388,9 +426,14 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
     // Ground shadows: each caster flattened onto y = 0 along the sun, darkening receivers once.
     if (scene.sunDirection.y < -0.05f && settings.shadowStrength > 0.0f) {
         glUseProgram(shadowProgram.id);
-        glUniformMatrix4fv(shadowProgram["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
-        SetVec3(shadowProgram["uSunDirection"], scene.sunDirection);
-        glUniform1f(shadowProgram["uHeight"], settings.shadowHeight);
+        // Along the sun down to the plane y = shadowHeight: x and z move by the height over the sun's slope.
+        glm::mat4 flatten(1.0f);
+        flatten[1] = glm::vec4(-scene.sunDirection.x / scene.sunDirection.y, 0.0f,
+                               -scene.sunDirection.z / scene.sunDirection.y, 0.0f);
+        flatten[3] = glm::vec4(0.0f, settings.shadowHeight, 0.0f, 1.0f);
+        const glm::mat4 shadowViewProjection = viewProjection * flatten;
+        glUniformMatrix4fv(shadowProgram["uShadowViewProjection"], 1, GL_FALSE,
+                           glm::value_ptr(shadowViewProjection));
         glUniform1f(shadowProgram["uStrength"], settings.shadowStrength);
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_EQUAL, 0x80, 0xFF);
@@ -400,10 +443,17 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
         // Faces turned to the sun keep their winding when flattened and, for closed meshes, cover the whole
         // shadow; the ones turned away come out reversed and are culled before they cost any setup.
         glEnable(GL_CULL_FACE);
+        uint32_t casters = 0, cast = 0;
+        for (const DrawBatch& b : scene.opaque) casters += b.castShadows ? b.instanceCount : 0;
         for (const DrawBatch& b : scene.opaque) {
             if (!b.castShadows) continue;
-            Submit(b, MeshFor(*b.shadowMesh));
+            Submit(b, ShadowFor(*b.shadowMesh), kLastShadowInstanceAttribute);
             ++stats.drawCalls;
+            // Halfway, the first half goes to the rasteriser too: only the rest is left when the frame ends.
+            // (More flushes cost more than they save: each waits for a free scene in the driver.)
+            const bool halfway = cast * 2 < casters && (cast + b.instanceCount) * 2 >= casters;
+            cast += b.instanceCount;
+            if (halfway) glFlush();
         }
         glDisable(GL_CULL_FACE);
         glDisable(GL_STENCIL_TEST);
@@ -411,9 +461,9 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
 
     // Transparent pass, far to near, without depth writes.
     if (!scene.transparent.empty()) {
-        for (Program* p : variants) {
-            glUseProgram(p->id);
-            glUniform1f((*p)["uOpaque"], 0.0f);
+        for (Program& p : meshPrograms) {
+            glUseProgram(p.id);
+            glUniform1f(p["uOpaque"], 0.0f);
         }
         current = nullptr;
         glEnable(GL_BLEND);

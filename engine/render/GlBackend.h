@@ -34,21 +34,29 @@ public:
 private:
     GlBackend() = default;
     bool Init(std::string& error);
-    struct GpuMesh {
+    // Vertex array, vertex and index buffers of one way of drawing a mesh.
+    struct GpuGeometry {
         GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
         uint64_t version = 0;
-        bool smooth = false;
+        void Delete();
+    };
+    // Each made when first drawn.
+    struct GpuMesh {
+        GpuGeometry textured; // with texture coordinates
+        GpuGeometry plain;    // flat corners told apart by position alone, for plain colours
+        GpuGeometry shadow;   // positions only, for the shadow pass
     };
     struct GpuTexture {
         GLuint id = 0;
         uint64_t version = 0;
     };
-    GpuMesh& MeshFor(const Mesh& mesh);
+    GpuGeometry& SurfaceFor(const Mesh& mesh, bool withUvs);
+    GpuGeometry& ShadowFor(const Mesh& mesh);
     GLuint TextureFor(const Texture* texture);
     void EnsureTarget(int width, int height);
-    void BindInstances(uint32_t firstInstance);
-    void Submit(const DrawBatch& batch, GpuMesh& gpu);
+    void BindInstances(uint32_t firstInstance, GLuint lastAttribute);
+    void Submit(const DrawBatch& batch, const GpuGeometry& geometry, GLuint lastInstanceAttribute);
     void DrawScene(const SceneFrame& scene, RenderStats& stats);
     void DrawLayer(const Geometry2D& layer, int width, int height, RenderStats& stats);
     static void Release(uint64_t serial);
@@ -67,7 +75,11 @@ private:
         std::unordered_map<std::string, GLint> uniforms;
         GLint operator[](const char* name);
     };
-    Program meshPrograms[2][2]; // [smooth][textured]
+    static constexpr int kMeshVariants = 8; // smooth x textured x lit
+    static int MeshVariant(bool smooth, bool textured, bool lit) {
+        return (smooth ? 4 : 0) + (textured ? 2 : 0) + (lit ? 1 : 0);
+    }
+    Program meshPrograms[kMeshVariants];
     Program shadowProgram, skyProgram, layerProgram;
     GLuint whiteTexture = 0;
     StreamBuffer instanceStream, layerVertexStream, layerIndexStream;

@@ -3,7 +3,8 @@
 // GLSL 3.30 core sources of the GL backend.
 namespace engine::glsl {
 
-// Mesh vertex attributes 0-3, instance attributes 4-9 (model matrix columns, colour, additive colour).
+// Mesh vertex attributes 0-3, instance attributes 4-8 (the model matrix's top three rows, colour, additive
+// colour).
 // Flat meshes are lit once per face in the vertex stage: every triangle's last (provoking) vertex carries
 // its face normal and colour, and the lit colour reaches the fragments as a flat varying, so a fragment
 // only fetches its texel (software GL rasterises on the CPU, where per-pixel lighting is the costly part).
@@ -11,22 +12,22 @@ namespace engine::glsl {
 inline constexpr const char* kVersion = "#version 330 core\n";
 inline constexpr const char* kSmoothDefine = "#define SMOOTH\n";
 inline constexpr const char* kTexturedDefine = "#define TEXTURED\n";
-// Compiled in four variants: SMOOTH for meshes with vertex normals (else flat, lit per face), TEXTURED
+inline constexpr const char* kLitDefine = "#define LIT\n";
+// Compiled in eight variants: SMOOTH for meshes with vertex normals (else flat, lit per face), TEXTURED
 // for base maps bigger than one texel (a one-texel map is a plain colour, uSolid, and needs no texture
-// coordinates).
+// coordinates), LIT for lit materials. Lighting is a variant rather than a uniform test: software GL
+// runs both sides of a branch in its vertex stage, and the unlit variants drop the normal altogether.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iColorAdd;
+layout(location = 4) in vec4 iModelRow0;
+layout(location = 5) in vec4 iModelRow1;
+layout(location = 6) in vec4 iModelRow2;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iColorAdd;
 uniform mat4 uViewProjection;
-uniform float uLit;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
@@ -44,34 +45,40 @@ flat out vec4 vTint; // colour x light
 #else
 flat out vec4 vColor; // the face's final colour
 #endif
-flat out vec3 vAdd;
+#if defined(SMOOTH) || defined(TEXTURED)
+flat out vec3 vAdd; // added after the texel or the per-pixel light
+#endif
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    gl_Position = uViewProjection * world;
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * vec4(dot(iModelRow0, p), dot(iModelRow1, p), dot(iModelRow2, p), 1.0);
+    vec4 tint = iColor * aColor;
+#if defined(SMOOTH) || defined(TEXTURED)
+    vAdd = iColorAdd.rgb;
+#endif
+#if defined(LIT) || defined(SMOOTH)
     // The cofactor matrix is the inverse transpose up to scale: normals stay perpendicular under
     // non-uniform scale; the determinant's sign keeps mirrored parts facing out.
-    mat3 m = mat3(model);
+    mat3 m = transpose(mat3(iModelRow0.xyz, iModelRow1.xyz, iModelRow2.xyz));
     vec3 c0 = cross(m[1], m[2]);
     vec3 normal = (c0 * aNormal.x + cross(m[2], m[0]) * aNormal.y + cross(m[0], m[1]) * aNormal.z) *
                   sign(dot(m[0], c0));
-    vec4 tint = iColor * aColor;
-    vAdd = iColorAdd.rgb;
+#endif
 #ifdef SMOOTH
     vNormal = normal;
     vTint = tint;
 #else
+#ifdef LIT
+    vec3 n = normalize(normal);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 light = ambient + uSunColor * max(dot(n, uToSun), 0.0);
+#else
     vec3 light = vec3(1.0);
-    if (uLit > 0.5) {
-        vec3 n = normalize(normal);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        light = ambient + uSunColor * max(dot(n, uToSun), 0.0);
-    }
+#endif
 #ifdef TEXTURED
     vTint = vec4(tint.rgb * light, tint.a);
 #else
     vec4 c = uSolid * tint;
-    vColor = vec4(c.rgb * light + vAdd, c.a);
+    vColor = vec4(c.rgb * light + iColorAdd.rgb, c.a);
 #endif
 #endif
 #ifdef TEXTURED
@@ -90,7 +97,6 @@ uniform vec4 uSolid;
 #ifdef SMOOTH
 in vec3 vNormal;
 flat in vec4 vTint;
-uniform float uLit;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
@@ -100,7 +106,9 @@ flat in vec4 vTint;
 #else
 flat in vec4 vColor;
 #endif
+#if defined(SMOOTH) || defined(TEXTURED)
 flat in vec3 vAdd;
+#endif
 uniform float uOpaque;
 out vec4 fragColor;
 void main() {
@@ -110,11 +118,11 @@ void main() {
 #else
     vec4 c = uSolid * vTint;
 #endif
-    if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        c.rgb *= ambient + uSunColor * max(dot(n, uToSun), 0.0);
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    c.rgb *= ambient + uSunColor * max(dot(n, uToSun), 0.0);
+#endif
     c.rgb += vAdd;
 #elif defined(TEXTURED)
     vec4 c = texture(uBaseMap, vUv) * vTint;
@@ -127,22 +135,19 @@ void main() {
 }
 )";
 
-// Flattens each instance onto the ground plane along the sun's direction.
+// Flattens each instance onto the ground plane along the sun's direction: the flattening is affine, so
+// it is folded into the view-projection once a frame and a vertex costs one matrix more than its
+// model matrix. Shadow meshes hold positions only, welded, so a corner is shaded once.
 inline constexpr const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-uniform mat4 uViewProjection;
-uniform vec3 uSunDirection;
-uniform float uHeight;
+layout(location = 4) in vec4 iModelRow0;
+layout(location = 5) in vec4 iModelRow1;
+layout(location = 6) in vec4 iModelRow2;
+uniform mat4 uShadowViewProjection;
 void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    vec3 p = world.xyz / world.w;
-    p.xz -= uSunDirection.xz * (p.y / uSunDirection.y);
-    p.y = uHeight;
-    gl_Position = uViewProjection * vec4(p, 1.0);
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position =
+        uShadowViewProjection * vec4(dot(iModelRow0, p), dot(iModelRow1, p), dot(iModelRow2, p), 1.0);
 }
 )";
 

@@ -64,8 +64,8 @@ bool Assign(int face, const std::vector<Face>& faces, std::vector<int>& faceOfVe
 
 } // namespace
 
-void BuildMeshVertices(const Mesh& mesh, std::vector<MeshVertex>& vertices,
-                       std::vector<uint32_t>& triangles) {
+void BuildMeshVertices(const Mesh& mesh, std::vector<MeshVertex>& vertices, std::vector<uint32_t>& triangles,
+                       bool withUvs) {
     vertices.clear();
     triangles.clear();
     const auto& positions = mesh.vertices();
@@ -84,7 +84,8 @@ void BuildMeshVertices(const Mesh& mesh, std::vector<MeshVertex>& vertices,
     const size_t triangleCount = tris.size() / 3;
     std::vector<uint32_t> cornerOf(triangleCount * 3);
     for (size_t i = 0; i < triangleCount * 3; ++i) {
-        const Corner c{positions[tris[i]], uvs[tris[i]]};
+        // -0 and 0 are one place.
+        const Corner c{positions[tris[i]] + glm::vec3(0.0f), withUvs ? uvs[tris[i]] : glm::vec2(0.0f)};
         auto [it, added] = cornerIndex.try_emplace(c, static_cast<uint32_t>(vertices.size()));
         if (added) vertices.push_back({c.position, glm::vec3(0.0f), c.uv, glm::u8vec4(255)});
         cornerOf[i] = it->second;
@@ -171,6 +172,20 @@ void BuildMeshVertices(const Mesh& mesh, std::vector<MeshVertex>& vertices,
         triangles.push_back(c[(k + 1) % 3]);
         triangles.push_back(c[(k + 2) % 3]);
         triangles.push_back(lastVertex[f]);
+    }
+}
+
+void BuildShadowVertices(const Mesh& mesh, std::vector<glm::vec3>& positions,
+                         std::vector<uint32_t>& triangles) {
+    positions.clear();
+    triangles.clear();
+    std::unordered_map<glm::vec3, uint32_t, BytesHash<glm::vec3>, BytesEqual<glm::vec3>> index;
+    triangles.reserve(mesh.triangles().size());
+    for (uint32_t i : mesh.triangles()) {
+        const glm::vec3 p = mesh.vertices()[i] + glm::vec3(0.0f); // -0 and 0 are one place
+        auto [it, added] = index.try_emplace(p, static_cast<uint32_t>(positions.size()));
+        if (added) positions.push_back(p);
+        triangles.push_back(it->second);
     }
 }
 

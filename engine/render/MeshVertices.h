@@ -22,6 +22,14 @@ struct MeshVertex {
 // corners with the same position and uv are one vertex, each face (the triangles of one plane and
 // colour that meet at a corner) takes one of its corners as its provoking vertex, a face the corners
 // run out for gets a copy of one, and each triangle is turned, keeping its winding, to end on its face's.
-void BuildMeshVertices(const Mesh& mesh, std::vector<MeshVertex>& vertices, std::vector<uint32_t>& triangles);
+// With `withUvs` false (a plain colour needs no texture coordinates) corners are told apart by position
+// alone, so a flat mesh needs fewer vertices still; their uvs are then zero.
+void BuildMeshVertices(const Mesh& mesh, std::vector<MeshVertex>& vertices, std::vector<uint32_t>& triangles,
+                       bool withUvs = true);
+
+// The mesh as a shadow caster draws it: positions alone, each distinct one once, and the mesh's triangles
+// in their order and winding.
+void BuildShadowVertices(const Mesh& mesh, std::vector<glm::vec3>& positions,
+                         std::vector<uint32_t>& triangles);
 
 } // namespace engine

@@ -91,15 +91,15 @@ private:
     uint32_t frame = 0;
 };
 
-struct Pending {
-    uint32_t batch;
-    bool transparent;
-    InstanceData instance;
-};
 struct Scratch {
     WorldMatrices worlds;
     std::unordered_map<BatchKey, uint32_t, BatchKeyHash> index;
-    std::vector<Pending> pending;
+    // Instances of each opaque batch, in the order the batches were made; kept across frames, so their
+    // storage is reused.
+    std::vector<std::vector<InstanceData>> batchInstances;
+    std::vector<InstanceData> transparentInstances;
+    std::vector<uint32_t> order;
+    std::vector<DrawBatch> sorted;
 };
 
 } // namespace
@@ -134,11 +134,26 @@ void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& 
     // Pixels per world unit at depth 1, for picking mesh detail by size on screen.
     const float pixelsAtUnitDepth =
         static_cast<float>(height) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const glm::vec4 viewDepthRow(out.view[0][2], out.view[1][2], out.view[2][2], out.view[3][2]);
 
     scratch.worlds.NewFrame();
     scratch.index.clear();
-    scratch.pending.clear();
-    for (RenderComponent* r : RenderComponent::ActiveRenderers()) {
+    for (auto& instances : scratch.batchInstances) instances.clear();
+    scratch.transparentInstances.clear();
+    const std::vector<RenderComponent*>& renderers = RenderComponent::ActiveRenderers();
+    const size_t count = renderers.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Renderers, their objects and materials lie scattered in memory: ask for the next ones early.
+        if (i + 8 < count) __builtin_prefetch(renderers[i + 8]);
+        if (i + 4 < count) {
+            const RenderComponent* ahead = renderers[i + 4];
+            const Transform* t = ahead->transform();
+            __builtin_prefetch(ahead->gameObject());
+            __builtin_prefetch(t);
+            __builtin_prefetch(&t->localScale());
+            __builtin_prefetch(&ahead->drawMaterial());
+        }
+        const RenderComponent* r = renderers[i];
         ++out.renderers;
         const Mesh* mesh = r->drawMesh();
         if (!mesh || mesh->triangleCount() == 0 || !camera->Draws(r->gameObject()->layer)) {
@@ -160,7 +175,7 @@ void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& 
         batch.shadowMesh = mesh;
         if (!mesh->lods().empty()) {
             // A flattened shadow shows only the outline: it can do with one level less detail.
-            const float depth = std::max((out.view * glm::vec4(centre, 1.0f)).z, 1e-3f);
+            const float depth = std::max(glm::dot(viewDepthRow, glm::vec4(centre, 1.0f)), 1e-3f);
             const int lod = mesh->LodFor(radius * pixelsAtUnitDepth / depth);
             batch.shadowMesh = mesh->Version(lod + 1);
             mesh = mesh->Version(lod);
@@ -173,9 +188,10 @@ void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& 
         if (material.transparent) {
             batch.castShadows = false;
             batch.receiveShadows = false;
-            batch.depth = (out.view * glm::vec4(centre, 1.0f)).z;
+            batch.depth = glm::dot(viewDepthRow, glm::vec4(centre, 1.0f));
             batch.instanceCount = 1;
-            scratch.pending.push_back({static_cast<uint32_t>(out.transparent.size()), true, instance});
+            batch.firstInstance = static_cast<uint32_t>(scratch.transparentInstances.size());
+            scratch.transparentInstances.push_back(instance);
             out.transparent.push_back(batch);
             continue;
         }
@@ -185,40 +201,39 @@ void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& 
                            static_cast<uint8_t>((batch.lit ? 1 : 0) | (batch.castShadows ? 2 : 0) |
                                                 (batch.receiveShadows ? 4 : 0) | (batch.mirrored ? 8 : 0))};
         auto [it, added] = scratch.index.try_emplace(key, static_cast<uint32_t>(out.opaque.size()));
-        if (added) out.opaque.push_back(batch);
+        if (added) {
+            out.opaque.push_back(batch);
+            if (scratch.batchInstances.size() < out.opaque.size()) scratch.batchInstances.emplace_back();
+        }
         ++out.opaque[it->second].instanceCount;
-        scratch.pending.push_back({it->second, false, instance});
+        scratch.batchInstances[it->second].push_back(instance);
     }
 
-    // Lit batches before unlit ones save uniform changes; otherwise the order is arbitrary (opaque).
-    std::vector<uint32_t> order(out.opaque.size());
+    // Lit batches before unlit ones save program changes; otherwise the order is arbitrary (opaque).
+    // Opaque instances contiguous per batch, then one per transparent draw.
+    std::vector<uint32_t>& order = scratch.order;
+    order.resize(out.opaque.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](uint32_t a, uint32_t b) { return out.opaque[a].lit > out.opaque[b].lit; });
-    std::vector<uint32_t> slot(out.opaque.size());
-    std::vector<DrawBatch> sorted;
-    sorted.reserve(out.opaque.size());
+    std::vector<DrawBatch>& sorted = scratch.sorted;
+    sorted.clear();
     uint32_t next = 0;
     for (uint32_t i : order) {
-        slot[i] = static_cast<uint32_t>(sorted.size());
         sorted.push_back(out.opaque[i]);
         sorted.back().firstInstance = next;
         next += sorted.back().instanceCount;
     }
-    out.opaque = std::move(sorted);
-    // Opaque instances contiguous per batch, then one per transparent draw.
+    out.opaque.swap(sorted);
     const uint32_t opaqueCount = next;
-    out.instances.resize(opaqueCount + out.transparent.size());
-    std::vector<uint32_t> fill(out.opaque.size(), 0);
-    for (const Pending& p : scratch.pending) {
-        if (p.transparent) {
-            out.instances[opaqueCount + p.batch] = p.instance;
-            out.transparent[p.batch].firstInstance = opaqueCount + p.batch;
-            continue;
-        }
-        const uint32_t s = slot[p.batch];
-        out.instances[out.opaque[s].firstInstance + fill[s]++] = p.instance;
+    out.instances.resize(opaqueCount + scratch.transparentInstances.size());
+    for (size_t b = 0; b < order.size(); ++b) {
+        const std::vector<InstanceData>& instances = scratch.batchInstances[order[b]];
+        std::copy(instances.begin(), instances.end(), out.instances.begin() + out.opaque[b].firstInstance);
     }
+    std::copy(scratch.transparentInstances.begin(), scratch.transparentInstances.end(),
+              out.instances.begin() + opaqueCount);
+    for (DrawBatch& b : out.transparent) b.firstInstance += opaqueCount;
     std::stable_sort(out.transparent.begin(), out.transparent.end(),
                      [](const DrawBatch& a, const DrawBatch& b) { return a.depth > b.depth; });
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_access.hpp>
 
 #include "engine/render/Camera.h"
 
@@ -11,11 +12,18 @@ namespace engine {
 class Mesh;
 class Texture;
 
-// Per-instance data of a batched draw.
+// Per-instance data of a batched draw. A model matrix is affine, so only its top three rows travel: a
+// vertex fetches one attribute less.
 struct InstanceData {
-    glm::mat4 model;
+    glm::vec4 modelRows[3];
     glm::vec4 color;
     glm::vec4 colorAdd;
+
+    InstanceData() = default;
+    InstanceData(const glm::mat4& model, const glm::vec4& color, const glm::vec4& colorAdd)
+        : modelRows{glm::row(model, 0), glm::row(model, 1), glm::row(model, 2)}, color(color),
+          colorAdd(colorAdd) {}
+    glm::vec3 position() const { return {modelRows[0].w, modelRows[1].w, modelRows[2].w}; }
 };
 
 // Instances that share a mesh, a texture and a shader: one instanced draw.

@@ -87,13 +87,15 @@ public:
     void OnEnable() override {
         Ref<Component> self(this);
         subscription = Localization::SubscribeLocale([this, self](const std::string&) {
-            if (self) Update();
+            if (self) Refresh();
         });
-        Update();
+        Refresh();
     }
     void OnDisable() override { subscription.Reset(); }
 
-    void Update() override {
+    // Raises the event with the selected locale's asset: on enable and on every locale change, not every
+    // frame (a label keeps the font it was given).
+    void Refresh() {
         const LocaleInfo* locale = Localization::FindLocale(Localization::SelectedLocale());
         if (!locale) return;
         const Asset<T> asset = localizedAsset.LoadAsset(*locale);

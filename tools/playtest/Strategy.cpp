@@ -33,11 +33,22 @@ private:
     std::string id; // empty: the cheapest
 };
 
+// The army's buying order of the mixed player.
+const std::vector<std::string>& MixedOrder() {
+    static const std::vector<std::string> order = {"unit1", "unit2", "unit1", "unit4", "unit2",
+                                                   "unit5", "unit1", "unit6", "unit2"};
+    return order;
+}
+
 // Workers first, then an army in a fixed order that saves up for each next card; workers keep coming
-// between the army's purchases up to a full crew.
+// between the army's purchases up to a full crew. A left-out card is dropped from the order, so its turns
+// go to the others in their usual proportions.
 class Mixed : public Strategy {
 public:
-    explicit Mixed(bool boosts) : boosts(boosts) {}
+    Mixed(bool boosts, const std::string& leftOut) : boosts(boosts) {
+        for (const std::string& id : MixedOrder())
+            if (id != leftOut) order.push_back(id);
+    }
     bool BuysBoosts() const override { return boosts; }
     bool PlaysCampaignUpTo() const override { return boosts; }
 
@@ -58,8 +69,8 @@ public:
             return;
         }
         // The next card of the order that is not at its cap; wait for it to be affordable and ready.
-        for (size_t tried = 0; tried < kOrder.size(); ++tried) {
-            const CardView* card = FindCard(cards, kOrder[next % kOrder.size()]);
+        for (size_t tried = 0; tried < order.size(); ++tried) {
+            const CardView* card = FindCard(cards, order[next % order.size()]);
             if (!card || (card->cap > 0.0f && static_cast<float>(card->count) >= card->cap)) {
                 ++next;
                 continue;
@@ -77,9 +88,8 @@ private:
     static constexpr int kFirstWorkers = 4;
     static constexpr int kFullCrew = 8;
     static constexpr int kArmyPerWorker = 2;
-    inline static const std::vector<std::string> kOrder = {"unit1", "unit2", "unit1", "unit4", "unit2",
-                                                           "unit5", "unit1", "unit6", "unit2"};
     bool boosts;
+    std::vector<std::string> order;
     size_t next = 0;
     int sinceWorker = 0;
 };
@@ -90,13 +100,35 @@ std::unique_ptr<Strategy> MakeStrategy(const std::string& name) {
     if (name == "idle") return std::make_unique<Idle>();
     if (name == "spam") return std::make_unique<OneCard>("");
     if (name.rfind("only-", 0) == 0 && name.size() > 5) return std::make_unique<OneCard>(name.substr(5));
-    if (name == "mixed") return std::make_unique<Mixed>(false);
-    if (name == "mixed+boosts") return std::make_unique<Mixed>(true);
+    for (const bool boosts : {false, true}) {
+        const std::string plan = boosts ? "mixed+boosts" : "mixed";
+        if (name == plan) return std::make_unique<Mixed>(boosts, "");
+        // "<plan>-no-<id>": only a card of the army's order can be left out.
+        const std::string prefix = plan + "-no-";
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string leftOut = name.substr(prefix.size());
+        const auto& all = MixedOrder();
+        if (std::find(all.begin(), all.end(), leftOut) == all.end()) return nullptr;
+        return std::make_unique<Mixed>(boosts, leftOut);
+    }
     return nullptr;
 }
 
+std::vector<std::string> LeaveOneOutStrategies(const std::string& plan) {
+    std::vector<std::string> names;
+    for (const std::string& id : MixedOrder())
+        if (std::find(names.begin(), names.end(), plan + "-no-" + id) == names.end())
+            names.push_back(plan + "-no-" + id);
+    return names;
+}
+
 std::vector<std::string> DefaultCampaignStrategies() {
-    return {"idle", "spam", "only-unit2", "only-unit5", "only-unit4", "only-unit6", "mixed", "mixed+boosts"};
+    std::vector<std::string> names = {"idle", "spam", "only-unit2", "only-unit5", "only-unit4", "only-unit6"};
+    for (const char* plan : {"mixed", "mixed+boosts"}) {
+        names.push_back(plan);
+        for (const std::string& name : LeaveOneOutStrategies(plan)) names.push_back(name);
+    }
+    return names;
 }
 
 std::vector<std::string> DefaultVersusStrategies() {

@@ -18,8 +18,11 @@ public:
 };
 
 // "idle", "spam" (the cheapest fighting card), "only-<unit id>", "mixed" (workers first, then an army of
-// every fighting card), "mixed+boosts" (the mixed player going through the campaign, buying boosts);
+// every fighting card), "mixed+boosts" (the mixed player going through the campaign, buying boosts),
+// "mixed-no-<unit id>" and "mixed+boosts-no-<unit id>" (the same with one fighting card never bought);
 // null for an unknown name.
 std::unique_ptr<Strategy> MakeStrategy(const std::string& name);
+// The plan ("mixed" or "mixed+boosts") with each fighting card of its army left out in turn.
+std::vector<std::string> LeaveOneOutStrategies(const std::string& plan);
 std::vector<std::string> DefaultCampaignStrategies();
 std::vector<std::string> DefaultVersusStrategies();

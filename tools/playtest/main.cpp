@@ -20,7 +20,8 @@ namespace {
 const char* kUsage =
     "usage: playtest [--stages 1,2,3,4] [--strategies a,b,...] [--seeds N] [--first-seed S] [--jobs J]\n"
     "                [--versus] [--versus-strategies a,b,...] [--no-campaign] [--max-seconds S]\n"
-    "strategies: idle, spam, only-<unit id>, mixed, mixed+boosts\n";
+    "strategies: idle, spam, only-<unit id>, mixed, mixed+boosts, mixed-no-<unit id>,\n"
+    "            mixed+boosts-no-<unit id>\n";
 
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> parts;
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     std::vector<int> stages = {1, 2, 3, 4};
     std::vector<std::string> strategies = DefaultCampaignStrategies();
     std::vector<std::string> versusStrategies = DefaultVersusStrategies();
-    int seeds = 5, firstSeed = 1, jobs = 6;
+    int seeds = 5, firstSeed = 1, jobs = 4; // four matches at once leave the shared machine room
     bool versus = false, campaign = true;
     double maxSeconds = 600.0;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -33,6 +33,7 @@
 //   dim              8x8     no border           black at 62% alpha, stretched over the match
 //   white            8x8     no border           plain white (tint it)
 //   glow             128x128 no border           soft white radial glow (tint it)
+//   disc             128x128 no border           plain white disc (tint it): a round cooldown wipe
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -305,6 +306,9 @@ void Plain() {
             glow.px[static_cast<size_t>(y * 128 + x)] = {1, 1, 1, a * a};
         }
     Add("glow", std::move(glow));
+    Canvas disc(128, 128);
+    disc.Paint(Circle(64, 64, 63), kWhite);
+    Add("disc", std::move(disc));
     Canvas coin(64, 64);
     coin.Paint(Circle(32, 33, 28), Hex(0xa86b12));
     coin.Paint(Circle(32, 31, 28), Hex(0xf2b632));

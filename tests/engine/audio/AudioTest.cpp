@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
@@ -91,6 +92,18 @@ TEST(AudioDecibels, VolumeToDecibelsTable) {
     EXPECT_NEAR(DecibelsToVolume(VolumeToDecibels(0.25f)), 0.25f, 1e-6f);
     EXPECT_NEAR(DecibelsToVolume(-144.0f), 6.31e-8f, 1e-9f);
     EXPECT_GT(DecibelsToVolume(-144.0f), 0.0f);
+}
+
+TEST(AudioDecibels, GainToDeviceVolumeStaysInTheDevicesRange) {
+    struct Case {
+        float gain;
+        int volume;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{0.0f, 0},   {-1.0f, 0},  {nan, 0},     {-inf, 0},  {0.5f, 64},
+                          {1.0f, 128}, {1.5f, 128}, {1e30f, 128}, {inf, 128}, {0.004f, 1}};
+    for (const Case& c : cases) EXPECT_EQ(GainToDeviceVolume(c.gain, 128), c.volume) << "gain " << c.gain;
 }
 
 TEST(AudioMixerTest, ParametersAreExposedByName) {

@@ -142,6 +142,66 @@ TEST_F(GlSceneTest, CastersDarkenReceiversOnTheGroundOnly) {
     EXPECT_TRUE(IsNear(PixelAt(px, *cam, shadowed), PixelAt(px, *cam, open), 2));
 }
 
+// Every kind of caster flattens onto the ground the same way: one the mesh draws as it is, a mirrored one
+// (its winding reversed), a round one whose shadow is a coarser version, an unlit one and a turned one.
+struct CasterCase {
+    const char* name;
+    const char* shape;
+    void (*pose)(MeshRenderer&);
+};
+class ShadowCasterTest : public GlSceneTest, public ::testing::WithParamInterface<CasterCase> {};
+
+TEST_P(ShadowCasterTest, DarkensTheGroundWhereTheSunFlattensIt) {
+    Camera* cam = MakeCamera({0, 10, -4}, {0, 0, 2});
+    RenderSettings::Get().sunDirection = glm::normalize(glm::vec3(0, -1, 1)); // shadows fall towards +z
+    MakePart("plane", {0, 0, 0}, "textures/white")->castShadows = false;
+    MeshRenderer* caster = MakePart(GetParam().shape, {0, 2.5f, 0}, "textures/team_red");
+    GetParam().pose(*caster);
+    // The caster's centre lands 2.5 ahead in z; the same spot 3 to the side stays lit, and so does the
+    // spot straight under the caster, which the sun passes by.
+    const PixelBuffer px = Frame();
+    const glm::u8vec4 dark = PixelAt(px, *cam, {0, 0, 2.5f}), open = PixelAt(px, *cam, {3, 0, 2.5f});
+    const glm::u8vec4 under = PixelAt(px, *cam, {0, 0, 0});
+    EXPECT_LT(int(dark.r), int(open.r) - 30) << GetParam().name << ": " << dark << " vs " << open;
+    EXPECT_TRUE(IsNear(under, open, 2)) << GetParam().name << ": " << under << " vs " << open;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShadowCasterTest,
+                         ::testing::Values(CasterCase{"Box", "box", [](MeshRenderer&) {}},
+                                           CasterCase{"MirroredBox", "box",
+                                                      [](MeshRenderer& r) {
+                                                          r.transform()->SetLocalScale({-1, 1, 1});
+                                                      }},
+                                           CasterCase{"Sphere", "sphere", [](MeshRenderer&) {}},
+                                           CasterCase{"UnlitCapsule", "capsule",
+                                                      [](MeshRenderer& r) {
+                                                          r.material()->shader = "Unlit";
+                                                          r.transform()->SetLocalScale({1, 0.5f, 1});
+                                                      }},
+                                           CasterCase{"TurnedCylinder", "cylinder",
+                                                      [](MeshRenderer& r) {
+                                                          r.transform()->SetEulerAngles({0, 30, 90});
+                                                          r.transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Lit and unlit materials draw with their own programs in one frame: the unlit part keeps its colour
+// exactly, the lit one beside it is shaded by the sun.
+TEST_F(GlSceneTest, LitAndUnlitPartsInOneFrameKeepTheirOwnLook) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    RenderSettings::Get().sunDirection = glm::normalize(glm::vec3(0, -1, 0)); // grazing the quads
+    MeshRenderer* unlit = MakePart("quad", {-0.8f, 0, 0}, "textures/white");
+    unlit->material()->shader = "Unlit";
+    unlit->material()->SetColor("_Color", {0.2f, 0.6f, 1.0f, 1});
+    MakePart("quad", {0.8f, 0, 0}, "textures/white");
+    const PixelBuffer px = Frame();
+    const glm::u8vec4 plain = PixelAt(px, *cam, {-0.8f, 0, 0}), shaded = PixelAt(px, *cam, {0.8f, 0, 0});
+    EXPECT_TRUE(IsNear(plain, {51, 153, 255, 255}, 1)) << plain;
+    const RenderSettings& s = RenderSettings::Get();
+    const glm::vec3 ambient = (s.ambientSky + s.ambientGround) * 0.5f; // a face looking sideways
+    EXPECT_TRUE(IsNear(shaded, ToBytes(glm::vec4(ambient, 1.0f)), 2)) << shaded;
+}
+
 TEST_F(GlSceneTest, SkyGradientRunsFromHorizonToTop) {
     MakeCamera({0, 1, 0}, {0, 1, 10}, CameraClearFlags::Sky)->fieldOfView = 90.0f;
     const PixelBuffer px = Frame();

@@ -110,7 +110,7 @@ TEST_F(HeadlessFrameTest, SceneFrameGroupsByMeshTextureAndShaderAndCullsOffScree
     ASSERT_EQ(frame.transparent.size(), 2u);
     EXPECT_GT(frame.transparent[0].depth, frame.transparent[1].depth); // far first
     EXPECT_EQ(frame.instances.size(), 23u);
-    const glm::vec3 farGlass(frame.instances[frame.transparent[0].firstInstance].model[3]);
+    const glm::vec3 farGlass = frame.instances[frame.transparent[0].firstInstance].position();
     EXPECT_EQ(farGlass, glm::vec3(0, 1, 3));
     // Each instance carries its renderer's own colours.
     for (const DrawBatch& b : frame.opaque) {

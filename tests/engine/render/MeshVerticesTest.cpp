@@ -20,11 +20,12 @@ CornerKey KeyOf(const glm::vec3& p, const glm::vec2& uv) {
 }
 
 // What the GPU draws must be the mesh: the same triangles, each starting at one of its own corners and
-// going round the same way, ending on a vertex that carries the face's normal and last-corner colour.
-void ExpectDrawsTheMesh(const Mesh& mesh, const std::string& what) {
+// going round the same way, ending on a vertex that carries the face's normal and last-corner colour
+// (and the corners' uvs, unless they are left out for a plain colour).
+void ExpectDrawsTheMesh(const Mesh& mesh, const std::string& what, bool withUvs = true) {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> triangles;
-    engine::BuildMeshVertices(mesh, vertices, triangles);
+    engine::BuildMeshVertices(mesh, vertices, triangles, withUvs);
     ASSERT_EQ(triangles.size(), mesh.triangles().size()) << what;
     for (uint32_t i : triangles) ASSERT_LT(i, vertices.size()) << what;
     const auto& p = mesh.vertices();
@@ -37,7 +38,7 @@ void ExpectDrawsTheMesh(const Mesh& mesh, const std::string& what) {
             bool same = true;
             for (int j = 0; j < 3; ++j) {
                 const uint32_t src = t[i + static_cast<size_t>((j + k) % 3)];
-                same = same && gpu[j]->position == p[src] && gpu[j]->uv == mesh.uvs()[src];
+                same = same && gpu[j]->position == p[src] && (!withUvs || gpu[j]->uv == mesh.uvs()[src]);
             }
             if (same) turn = k;
         }
@@ -76,6 +77,24 @@ TEST(MeshVerticesTest, FlatShapesNeedNoVerticesBeyondTheirDistinctCorners) {
     }
 }
 
+// A plain colour reads no uvs: corners are told apart by position alone, so a box needs 8 vertices, not
+// the 20 its faces' uvs ask for, and no shape needs more than with uvs.
+TEST(MeshVerticesTest, PlainColourShapesShareCornersAcrossUvSeams) {
+    for (const Mesh* mesh : BuiltinVersions()) {
+        const std::string what = mesh->name + " of " + std::to_string(mesh->triangleCount());
+        ExpectDrawsTheMesh(*mesh, what, false);
+        std::vector<MeshVertex> plain, textured;
+        std::vector<uint32_t> triangles;
+        engine::BuildMeshVertices(*mesh, plain, triangles, false);
+        engine::BuildMeshVertices(*mesh, textured, triangles, true);
+        EXPECT_LE(plain.size(), textured.size()) << what;
+    }
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> triangles;
+    engine::BuildMeshVertices(Mesh::Box(), vertices, triangles, false);
+    EXPECT_EQ(vertices.size(), 8u);
+}
+
 // Four faces of different colours around one shared apex: each face needs a provoking vertex of its own
 // colour, so the corners run out and some faces get copies; a corner of two colours must not be merged.
 TEST(MeshVerticesTest, FacesOfDifferentColoursAtOneCornerKeepTheirOwnColour) {
@@ -100,6 +119,29 @@ TEST(MeshVerticesTest, SmoothMeshesGoAsTheyAre) {
     for (size_t i = 0; i < vertices.size(); ++i) {
         EXPECT_EQ(vertices[i].position, mesh.vertices()[i]);
         EXPECT_EQ(vertices[i].normal, mesh.normals()[i]);
+    }
+}
+
+// A shadow needs positions only: every corner of a shape is shaded once, and every triangle keeps its
+// corners and winding (the shadow pass culls by winding).
+TEST(MeshVerticesTest, ShadowVerticesWeldEachPositionAndKeepEveryTriangle) {
+    for (const Mesh* mesh : BuiltinVersions()) {
+        const std::string what = mesh->name + " of " + std::to_string(mesh->triangleCount()) + " triangles";
+        std::vector<glm::vec3> positions;
+        std::vector<uint32_t> triangles;
+        engine::BuildShadowVertices(*mesh, positions, triangles);
+        std::set<std::tuple<float, float, float>> distinct;
+        for (uint32_t i : mesh->triangles()) {
+            const glm::vec3& p = mesh->vertices()[i];
+            distinct.insert({p.x, p.y, p.z});
+        }
+        EXPECT_EQ(positions.size(), distinct.size()) << what;
+        ASSERT_EQ(triangles.size(), mesh->triangles().size()) << what;
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            ASSERT_LT(triangles[i], positions.size()) << what;
+            EXPECT_EQ(positions[triangles[i]], mesh->vertices()[mesh->triangles()[i]])
+                << what << ": corner " << i;
+        }
     }
 }
 

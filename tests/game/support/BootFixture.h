@@ -19,32 +19,25 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "support/EngineFixture.h"
+#include "game/support/UiGameFixture.h"
 
 namespace gametest {
 
 // The game as the player starts it: the boot scene (build index 0) on a headless 1280x720 screen, the
 // null audio backend, the preference store in memory (it survives Reboot, as the save folder does), and
 // the player's fingers on screen points through the real event system.
-class BootFixture : public testsupport::EngineFixture {
+class BootFixture : public UiGameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        engine::RegisterEngineTypes();
-        RegisterGameTypes();
-        engine::Audio::UseNullBackend();
-        engine::PlayerPrefs::OpenInMemory();
+        UiGameFixture::SetUp();
         engine::Localization::Reset();
         engine::Localization::SetLocale("en");
         engine::KeepLocaleInSaves(); // as the game's save store does
         ResetProgress();
-        SetScreen();
     }
     void TearDown() override {
-        EngineFixture::TearDown();
-        engine::EventSystem::Reset();
+        UiGameFixture::TearDown();
         engine::Localization::Reset();
-        engine::PlayerPrefs::Close();
     }
     static void ResetProgress() {
         UserData::stages.clear();

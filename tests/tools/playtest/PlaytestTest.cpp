@@ -14,6 +14,7 @@ struct Row {
     std::string wins;     // "k/n"
     std::string outcomes; // one letter a seed
     double length = 0.0;
+    std::string mix; // "unit1:13 unit2:13 ..." by id
 };
 
 // Runs the tool and collects its table by strategy; the exit status goes to `status`.
@@ -37,8 +38,8 @@ std::map<std::string, Row> RunPlaytest(const std::string& arguments, int& status
             cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
         }
         // "| stage | strategy | wins | outcome (seeds) | length s (min-max) | ..."
-        if (cells.size() < 6 || cells[1] != "1") continue;
-        rows[cells[2]] = {cells[3], cells[4], std::atof(cells[5].c_str())};
+        if (cells.size() < 13 || cells[1] != "1") continue;
+        rows[cells[2]] = {cells[3], cells[4], std::atof(cells[5].c_str()), cells[12]};
     }
     return rows;
 }
@@ -58,8 +59,33 @@ TEST(PlaytestTest, StageOneIsLostIdleAndWonByWorkersAndAMixedArmy) {
     EXPECT_LE(rows.at("mixed").length, 360.0) << "and six at most";
 }
 
+// The player's units of one id in a row's mix, 0 when the id is not there.
+int Spawned(const std::string& mix, const std::string& id) {
+    std::istringstream in(mix);
+    std::string entry;
+    while (in >> entry)
+        if (entry.rfind(id + ":", 0) == 0) return std::atoi(entry.c_str() + id.size() + 1);
+    return 0;
+}
+
+TEST(PlaytestTest, LeavingACardOutNeverBuysItAndStillBuysTheRest) {
+    int status = -1;
+    std::string output;
+    const auto rows =
+        RunPlaytest("--stages 1 --strategies mixed-no-unit2 --seeds 1 --jobs 1", status, output);
+    ASSERT_EQ(status, 0) << output;
+    ASSERT_EQ(rows.count("mixed-no-unit2"), 1u) << output;
+    const std::string& mix = rows.at("mixed-no-unit2").mix;
+    EXPECT_EQ(Spawned(mix, "unit2"), 0) << mix;
+    for (const char* id : {"unit1", "unit4", "unit5", "unit6", "unit_worker"}) {
+        SCOPED_TRACE(id);
+        EXPECT_GT(Spawned(mix, id), 0) << mix;
+    }
+}
+
 TEST(PlaytestTest, UnknownStrategiesAndFlagsAreRefused) {
-    for (const char* arguments : {"--strategies nobody", "--seeds 0", "--stages 0", "--frobnicate"}) {
+    for (const char* arguments : {"--strategies nobody", "--strategies mixed-no-unit_worker",
+                                  "--strategies mixed-no-unit9", "--seeds 0", "--stages 0", "--frobnicate"}) {
         SCOPED_TRACE(arguments);
         int status = -1;
         std::string output;

@@ -79,6 +79,12 @@ TEST_F(LocalizationExtTest, FontAndFontMaterialSwapWithTheLocale) {
     ASSERT_TRUE(engine::Localization::SetLocale("en"));
     EXPECT_EQ(title->font.path(), "fonts/DejaVuSans-Bold");
     EXPECT_EQ(raised.back(), "fonts/DejaVuSans-Bold");
+    // Between locale changes the labels keep what they were given: nothing is raised frame by frame.
+    const size_t raisedBefore = raised.size();
+    other->font = engine::Assets::Load<engine::Font>("fonts/DejaVuSerif");
+    RunFor(0.1f);
+    EXPECT_EQ(raised.size(), raisedBefore);
+    EXPECT_EQ(other->font.path(), "fonts/DejaVuSerif");
     // Disabled: no more swaps.
     title->gameObject()->SetActive(false);
     ASSERT_TRUE(engine::Localization::SetLocale("vi"));

@@ -281,4 +281,15 @@ TEST_F(BrokenContentTest, OpenSceneWhoseSceneCannotComeUpExits4) {
     EXPECT_LT(engine::Time::unscaledTime(), 3.0);
 }
 
+// Without a script nobody waits on the boot's load of the game scene: when it fails the run still exits 4
+// instead of 0, as the player is left on the loading screen.
+TEST_F(BrokenContentTest, ABootLoadThatFailsWithoutAScriptExits4) {
+    const std::string scene = (content / "scenes" / "2_game.json").string();
+    std::ofstream(scene, std::ios::trunc) << "not json";
+    engine::LogCapture log;
+    const Run run = Play("", 3, 6.0);
+    EXPECT_EQ(run.status, 4);
+    EXPECT_TRUE(log.Contains("a scene could not be loaded: " + scene));
+}
+
 } // namespace
