@@ -398,6 +398,7 @@ void GlBackend::DrawScene(const SceneFrame& scene, RenderStats& stats) {
         stats.triangles += surface.indexCount / 3 * static_cast<int>(b.instanceCount);
     };
     for (const DrawBatch& b : scene.opaque) {
+        if (b.shadowOnly) continue;
         glStencilFunc(GL_ALWAYS, b.receiveShadows ? 0x80 : 0x00, 0xFF);
         drawBatch(b);
     }

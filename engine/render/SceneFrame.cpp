@@ -135,6 +135,10 @@ void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& 
     const float pixelsAtUnitDepth =
         static_cast<float>(height) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     const glm::vec4 viewDepthRow(out.view[0][2], out.view[1][2], out.view[2][2], out.view[3][2]);
+    // A caster out of view still draws its shadow when the shadow lands in view: its bounding sphere moved
+    // along the sun down to the shadow plane, stretched by the sun's slant, is tested instead.
+    const float sunDrop = -out.sunDirection.y;
+    const bool castsGroundShadows = sunDrop > 0.05f && settings.shadowStrength > 0.0f;
 
     scratch.worlds.NewFrame();
     scratch.index.clear();
@@ -166,7 +170,12 @@ void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& 
         const glm::mat3 basis(model);
         const float scale = std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])});
         const float radius = glm::length(local.extents) * scale;
-        if (!frustum.SphereVisible(centre, radius)) {
+        const bool visible = frustum.SphereVisible(centre, radius);
+        const bool shadowOnly =
+            !visible && castsGroundShadows && r->castShadows && !r->drawMaterial().transparent &&
+            frustum.SphereVisible(centre + out.sunDirection * ((centre.y - settings.shadowHeight) / sunDrop),
+                                  radius / sunDrop);
+        if (!visible && !shadowOnly) {
             ++out.culled;
             continue;
         }
@@ -197,9 +206,11 @@ void SceneFrame::Build(const Camera* camera, int width, int height, SceneFrame& 
         }
         batch.castShadows = r->castShadows;
         batch.receiveShadows = r->receiveShadows;
+        batch.shadowOnly = shadowOnly;
         const BatchKey key{mesh, batch.texture,
                            static_cast<uint8_t>((batch.lit ? 1 : 0) | (batch.castShadows ? 2 : 0) |
-                                                (batch.receiveShadows ? 4 : 0) | (batch.mirrored ? 8 : 0))};
+                                                (batch.receiveShadows ? 4 : 0) | (batch.mirrored ? 8 : 0) |
+                                                (batch.shadowOnly ? 16 : 0))};
         auto [it, added] = scratch.index.try_emplace(key, static_cast<uint32_t>(out.opaque.size()));
         if (added) {
             out.opaque.push_back(batch);

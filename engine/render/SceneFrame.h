@@ -34,7 +34,8 @@ struct DrawBatch {
     bool lit = true;
     bool castShadows = true;
     bool receiveShadows = true;
-    bool mirrored = false; // negative scale: the winding is reversed, front faces are counter-clockwise
+    bool mirrored = false;   // negative scale: the winding is reversed, front faces are counter-clockwise
+    bool shadowOnly = false; // out of view, but its shadow falls into it: only the shadow pass draws it
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
     float depth = 0.0f; // transparent draws: view depth, drawn far to near

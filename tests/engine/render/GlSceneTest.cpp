@@ -142,6 +142,27 @@ TEST_F(GlSceneTest, CastersDarkenReceiversOnTheGroundOnly) {
     EXPECT_TRUE(IsNear(PixelAt(px, *cam, shadowed), PixelAt(px, *cam, open), 2));
 }
 
+// A caster out of view still shadows the ground in view (no shadow popping at the screen's edge), and is
+// not drawn itself.
+TEST_F(GlSceneTest, ACasterOutOfViewStillShadowsTheGroundInView) {
+    Camera* cam = MakeCamera({0, 10, -4}, {0, 0, 2});
+    RenderSettings::Get().sunDirection = glm::normalize(glm::vec3(0, -1, 1)); // shadows fall towards +z
+    MakePart("plane", {0, 0, 0}, "textures/white")->castShadows = false;
+    MeshRenderer* caster = MakePart("box", {0, 6, -8}, "textures/team_red"); // below and behind the view
+    caster->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
+    const glm::vec3 shadowed(0, 0, -2), open(3, 0, -2); // the box's centre lands at z = -2
+    const glm::vec3 onScreen = cam->WorldToScreenPoint(caster->transform()->position());
+    ASSERT_TRUE(onScreen.y < -100.0f || onScreen.z < 0.0f) << "the caster is out of view, below the screen";
+    const PixelBuffer px = Frame();
+    const glm::u8vec4 dark = PixelAt(px, *cam, shadowed), light = PixelAt(px, *cam, open);
+    EXPECT_LT(int(dark.r), int(light.r) - 30) << dark << " vs " << light;
+    EXPECT_EQ(Renderer::LastFrameStats().instances, 1) << "only the ground is drawn";
+    // Moved far to the side, neither it nor its shadow is in view: it costs nothing.
+    caster->transform()->SetPosition({40, 6, -8});
+    const PixelBuffer far = Frame();
+    EXPECT_TRUE(IsNear(PixelAt(far, *cam, shadowed), PixelAt(far, *cam, open), 2));
+}
+
 // Every kind of caster flattens onto the ground the same way: one the mesh draws as it is, a mirrored one
 // (its winding reversed), a round one whose shadow is a coarser version, an unlit one and a turned one.
 struct CasterCase {
