@@ -83,6 +83,12 @@ void Rigidbody::Awake() {
     if (!(mass > 0.0f))
         Debug::LogError("Rigidbody on '" + gameObject()->Path() + "': mass must be above 0, got " +
                         std::to_string(mass) + "; using 1e-7");
+    // One body an object: a second would claim the same colliders. It stays inert, as if never added.
+    if (gameObject()->GetComponent<Rigidbody>() != this) {
+        Debug::LogError("Rigidbody on '" + gameObject()->Path() +
+                        "': the object already has a Rigidbody; this one is ignored");
+        return;
+    }
     binding = std::make_unique<physics_detail::BodyBinding>();
     PhysicsWorld::Acquire().InitBody(*this);
 }

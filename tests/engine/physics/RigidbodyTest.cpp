@@ -218,6 +218,23 @@ TEST_F(RigidbodyTest, TheBodyIsMadeOfTheCollidersOnItsObject) {
     EXPECT_NEAR(0.5f, body->transform()->position().y, 0.05f);
 }
 
+// A second Rigidbody on one object is refused (logged, inert): before, both claimed the object's collider
+// and tearing the object down touched the collider after it was gone.
+TEST_F(RigidbodyTest, ASecondBodyOnOneObjectIsIgnoredAndTheObjectTearsDownCleanly) {
+    Rigidbody* body = BoxBody({0, 3, 0});
+    LogCapture log;
+    auto* second = body->gameObject()->AddComponent<Rigidbody>();
+    second->isKinematic = true;
+    EXPECT_TRUE(log.Contains("Rigidbody on 'body': the object already has a Rigidbody; this one is ignored"));
+    auto* collider = body->gameObject()->GetComponent<BoxCollider>();
+    EXPECT_EQ(collider->attachedRigidbody(), body);
+    RunFor(3.0f);
+    EXPECT_NEAR(0.5f, body->transform()->position().y, 0.05f)
+        << "the first body falls, the second holds nothing";
+    GameObject::Destroy(body->gameObject());
+    RunFor(0.1f);
+}
+
 TEST_F(RigidbodyTest, DynamicBodiesLandOnStaticColliders) {
     auto* table = Box({0, 1, 0}, {4, 0.2f, 4}); // no Rigidbody: a static obstacle, top at y = 1.1
     Rigidbody* body = BoxBody({0, 4, 0});
