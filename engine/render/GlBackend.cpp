@@ -250,12 +250,7 @@ GlBackend::GpuGeometry& GlBackend::SurfaceFor(const Mesh& mesh, bool withUvs) {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
     BuildMeshVertices(mesh, vertices, indices, withUvs);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    g.indexCount = static_cast<GLsizei>(indices.size());
-    g.version = mesh.gpuVersion();
+    g.Upload(vertices, indices, mesh.gpuVersion());
     return g;
 }
 
@@ -269,12 +264,7 @@ GlBackend::GpuGeometry& GlBackend::ShadowFor(const Mesh& mesh) {
     std::vector<glm::vec3> positions;
     std::vector<uint32_t> indices;
     BuildShadowVertices(mesh, positions, indices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(glm::vec3)),
-                 positions.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    g.indexCount = static_cast<GLsizei>(indices.size());
-    g.version = mesh.gpuVersion();
+    g.Upload(positions, indices, mesh.gpuVersion());
     return g;
 }
 

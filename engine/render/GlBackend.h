@@ -40,6 +40,17 @@ private:
         GLsizei indexCount = 0;
         uint64_t version = 0;
         void Delete();
+        // Fills the bound vertex and index buffers and notes the mesh version they hold.
+        template <class Vertex>
+        void Upload(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
+                    uint64_t meshVersion) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                         vertices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                         indices.data(), GL_STATIC_DRAW);
+            indexCount = static_cast<GLsizei>(indices.size());
+            version = meshVersion;
+        }
     };
     // Each made when first drawn.
     struct GpuMesh {
