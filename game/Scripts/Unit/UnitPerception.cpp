@@ -337,8 +337,8 @@ void UnitPerception::Detect(EntityController& self, const std::vector<engine::Re
                 // is a hit. The dead flag is read from the hits below, in one run of reads.
                 const float dx = px[s] - p.x, dy = py[s] - p.y, dz = pz[s] - p.z;
                 const float d2 = dx * dx + dy * dy + dz * dz;
-                // The dead flag, team and resource flag of the hits are read next, and by the targeting.
-                __builtin_prefetch(&unit[s]->isDead);
+                // No prefetch of the units tested: at a hundred candidates a detection and a few thousand
+                // units, asking for each one's lines crowds out the reads that matter.
                 note(static_cast<size_t>(index[s]), d2, InRange(d2, radius[s], rS, range), unit[s]);
             }
         }
